@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+#include "failure/failure_code.h"
+
+namespace wayp {
+
+// Where a failing step lies: a fixed base and the step's fixed position.
+struct FailureAddress {
+    std::uint16_t base = 0;
+    std::uint16_t position = 0;
+};
+
+// A failure raised by a step of the run. Nothing catches it but the top of the program, which
+// writes the failure report; the address is the step the run driver was carrying out.
+class RunError : public std::exception {
+public:
+    explicit RunError(FailureCode code) : code_(static_cast<int>(code)) {}
+    explicit RunError(int code) : code_(code) {}
+
+    int code() const { return code_; }
+    std::string_view message() const;
+    const char* what() const noexcept override;
+
+private:
+    int code_;
+};
+
+}  // namespace wayp

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace wayp {
+
+// The process's standard input and output, as the program sees them.
+class StandardStreams {
+public:
+    virtual ~StandardStreams() = default;
+
+    // Whether each is the terminal (decided once at start).
+    virtual bool inputIsConsole() const = 0;
+    virtual bool outputIsConsole() const = 0;
+    // The next byte of standard input; nullopt at its end.
+    virtual std::optional<unsigned char> readInputByte() = 0;
+    // Bytes for standard output, held until flush(); bytes the system does not take are
+    // passed over.
+    virtual void writeOutput(std::string_view bytes) = 0;
+    virtual void flushOutput() = 0;
+};
+
+}  // namespace wayp

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wayp {
+
+// The highest index of every table; index 0 is never used.
+inline constexpr int MAX_INDEX = 10;
+inline constexpr int TABLE_SIZE = MAX_INDEX + 1;
+
+// One stagecoach network as the data file gives it; every entry zero before loading.
+struct StageProblem {
+    float stageCount = 0;
+    float nodeCount[TABLE_SIZE] = {};
+    std::int16_t nodeLabel[TABLE_SIZE][TABLE_SIZE] = {};
+    // branchCost[i][j][k]: from node j of stage i to node k of stage i+1.
+    float branchCost[TABLE_SIZE][TABLE_SIZE][TABLE_SIZE] = {};
+};
+
+// What the backward recursion and the route tracing compute; every entry zero before solving.
+struct StageSolution {
+    float costToGo[TABLE_SIZE][TABLE_SIZE] = {};
+    std::int16_t nextLabel[TABLE_SIZE][TABLE_SIZE] = {};
+    std::int16_t route[TABLE_SIZE] = {};
+};
+
+// The table index of a single-precision loop counter: the nearest integer, ties to even.
+int tableIndex(float counter);
+
+}  // namespace wayp

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace wayp::testing {
+
+// A screen that records its cells, cursor, shape and bells, for tests without a terminal.
+class FakeScreen : public Screen {
+public:
+    FakeScreen(int columns = 80, int rows = 25);
+
+    int columns() const override { return columns_; }
+    int rows() const override { return rows_; }
+    void writeText(int row, int column, std::string_view bytes) override;
+    void scrollUp(int top, int bottom) override;
+    void blankRows(int top, int bottom) override;
+    void moveCursor(int row, int column) override;
+    void setCursorShape(CursorShape shape) override { shape_ = shape; }
+    void bell() override { ++bells_; }
+    void flush() override { ++flushes_; }
+
+    // Row `row` (from 1) as its W bytes, blanks included.
+    std::string row(int row) const;
+    // The row without its trailing blanks.
+    std::string trimmedRow(int row) const;
+    int cursorRow() const { return cursorRow_; }
+    int cursorColumn() const { return cursorColumn_; }
+    CursorShape shape() const { return shape_; }
+    int bells() const { return bells_; }
+    int flushes() const { return flushes_; }
+    int writes() const { return writes_; }
+
+private:
+    int columns_;
+    int rows_;
+    std::vector<std::string> cells_;
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+    CursorShape shape_ = CursorShape::Underline;
+    int bells_ = 0;
+    int flushes_ = 0;
+    int writes_ = 0;
+};
+
+}  // namespace wayp::testing

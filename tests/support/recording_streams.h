@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/standard_streams.h"
+
+namespace wayp::testing {
+
+// Standard streams that read from a string and record what is written and flushed.
+class RecordingStreams : public StandardStreams {
+public:
+    explicit RecordingStreams(std::string input = {}, bool inputIsConsole = false,
+                              bool outputIsConsole = false)
+        : input_(std::move(input)), inputConsole_(inputIsConsole),
+          outputConsole_(outputIsConsole) {}
+
+    bool inputIsConsole() const override { return inputConsole_; }
+    bool outputIsConsole() const override { return outputConsole_; }
+    std::optional<unsigned char> readInputByte() override {
+        if (position_ >= input_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<unsigned char>(input_[position_++]);
+    }
+    void writeOutput(std::string_view bytes) override { pending_ += bytes; }
+    void flushOutput() override {
+        if (!pending_.empty()) {
+            output_ += pending_;
+            pending_.clear();
+            ++flushes_;
+        }
+    }
+
+    // Everything written, flushed or not.
+    std::string written() const { return output_ + pending_; }
+    const std::string& flushed() const { return output_; }
+    int flushes() const { return flushes_; }
+
+private:
+    std::string input_;
+    std::size_t position_ = 0;
+    bool inputConsole_;
+    bool outputConsole_;
+    std::string output_;
+    std::string pending_;
+    int flushes_ = 0;
+};
+
+}  // namespace wayp::testing

@@ -1,0 +1,66 @@
+#include "app/run_driver.h"
+
+#include <utility>
+
+#include "report/result_report.h"
+#include "solver/backward_solver.h"
+#include "solver/problem_loader.h"
+#include "solver/route_tracer.h"
+#include "textio/field_reader.h"
+
+namespace wayp {
+
+RunDriver::RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& slot,
+                     TextChannel& resultFile)
+    : console_(console),
+      editLine_(std::move(editLine)),
+      slot_(slot),
+      resultFile_(resultFile)) {}
+
+void RunDriver::run() {
+    console_.clear();
+
+    step_ = RunStep::DataFileEntry;
+    dataFileName_ = readEntry(console_, editLine_, DATA_FILE_PROMPT);
+    step_ = RunStep::ResultFileEntry;
+    resultFileName_ = readEntry(console_, editLine_, RESULT_FILE_PROMPT);
+    if (dataFileName_.empty()) {
+        dataFileName_ = DEFAULT_DATA_FILE;
+    }
+    if (resultFileName_.empty()) {
+        resultFileName_ = DEFAULT_RESULT_FILE;
+    }
+
+    step_ = RunStep::OpenDataFile;
+    slot_.openDataFile(dataFileName_);
+    step_ = RunStep::LoadProblem;
+    {
+        FieldReader reader(slot_);
+        problem_ = loadProblem(reader);
+    }
+    step_ = RunStep::CloseDataFile;
+    slot_.closeFile();
+
+    // From here on the result file is replaced.
+    step_ = RunStep::CreateResultFile;
+    slot_.createResultFile(resultFileName_);
+
+    step_ = RunStep::Solve;
+    solveBackward(problem_, solution_);
+    traceRoute(problem_, solution_);
+
+    step_ = RunStep::WriteReport;
+    console_.clear();
+    writeReport(problem_, solution_, resultFile_, console_);
+    step_ = RunStep::CloseResultFile;
+    slot_.closeFile();
+
+    // The end of a completed run: nothing is open any more; the last row is blanked once more
+    // and the cursor stays below the report.
+    step_ = RunStep::EndRun;
+    slot_.closeAllFiles();
+    console_.screen().blankRows(console_.height(), console_.height());
+    console_.present();
+}
+
+}  // namespace wayp

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "failure/failure_address.h"
+#include "solver/stage_problem.h"
+#include "textio/console_channel.h"
+#include "textio/entry_reader.h"
+#include "textio/file_slot.h"
+#include "textio/text_channel.h"
+
+namespace wayp {
+
+inline constexpr char DEFAULT_DATA_FILE[] = "wayp.dat";
+inline constexpr char DEFAULT_RESULT_FILE[] = "wayp.rlt";
+inline constexpr char DATA_FILE_PROMPT[] =
+    "Enter the data   file name \xAE\xAE\xAE< default: wayp.dat >\xAF\xAF\xAF  ";
+inline constexpr char RESULT_FILE_PROMPT[] =
+    "Enter the result file name \xAE\xAE\xAE< default: wayp.rlt >\xAF\xAF\xAF  ";
+
+// One run: the two names, the problem loaded, solved and reported, the run ended. It owns
+// every piece of state of the run. A failing step raises RunError (or BreakRequest while a
+// name is typed); the driver catches nothing and tells which step was in progress.
+class RunDriver {
+public:
+    RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& slot,
+              TextChannel& resultFile);
+
+    // Runs every step up to the end of a completed run, the process exit excepted.
+    void run();
+    // The address of the step in progress, for the failure report.
+    FailureAddress failureAddress() const { return addressOf(step_); }
+
+private:
+    ConsoleChannel& console_;
+    LineEditing editLine_;
+    FileSlot& slot_;
+    TextChannel& resultFile_;
+    RunStep step_ = RunStep::DataFileEntry;
+    std::string dataFileName_;
+    std::string resultFileName_;
+    StageProblem problem_;
+    StageSolution solution_;
+};
+
+}  // namespace wayp

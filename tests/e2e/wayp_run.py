@@ -1,0 +1,94 @@
+"""Helpers for the end-to-end tests: run the real binary in a short temporary directory."""
+
+import os
+import resource
+import shutil
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(os.path.dirname(HERE), "data")
+
+PROMPT_DATA = b"Enter the data   file name \xae\xae\xae< default: wayp.dat >\xaf\xaf\xaf  "
+PROMPT_RESULT = b"Enter the result file name \xae\xae\xae< default: wayp.rlt >\xaf\xaf\xaf  "
+SEPARATOR = b"\xc4" * 80
+CRLF = b"\r\n"
+
+
+def failure_line(message, position):
+    """The report line of a failure, with the blank line before it."""
+    return CRLF + message + b" in module WAYP     at address 0D9E:" + position + CRLF
+
+
+def prompts(data_name=b"", result_name=b""):
+    return (PROMPT_DATA + b"? " + data_name + CRLF +
+            PROMPT_RESULT + b"? " + result_name + CRLF)
+
+
+def example_report():
+    lines = [
+        SEPARATOR,
+        b"StageCoach problem with   4 stages ",
+        SEPARATOR,
+        b"#  of NODEs = 1     2     3     4     5     6     7     8     9",
+        b"Stage  1  :   1   ",
+        b"Stage  2  :   2     3     4   ",
+        b"Stage  3  :   5     6   ",
+        b"Stage  4  :   7   ",
+        SEPARATOR,
+        b"# of Branches =   1       2       3       4       5       6       7       8",
+        b"C( 1 , 1 ,K)  =   2.00    4.00    3.00 ",
+        b"C( 2 , 1 ,K)  =   7.00    4.00 ",
+        b"C( 2 , 2 ,K)  =   3.00    2.00 ",
+        b"C( 2 , 3 ,K)  =   4.00    1.00 ",
+        b"C( 3 , 1 ,K)  =   1.00 ",
+        b"C( 3 , 2 ,K)  =   4.00 ",
+        SEPARATOR,
+        b"THE OPTIMUM ROUTE IS :    1    3    5    7 ",
+        b"THE MINIMUM COST  IS :   8 ",
+        SEPARATOR,
+    ]
+    return b"".join(line + CRLF for line in lines)
+
+
+class Workdir:
+    """A fresh directory under /tmp (short, so every name passes the path-length rule)."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="wayp-", dir="/tmp")
+
+    def close(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def write(self, name, data):
+        with open(self.file(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.file(name), "rb") as f:
+            return f.read()
+
+    def exists(self, name):
+        return os.path.exists(self.file(name))
+
+    def copy_fixture(self, fixture, name=None):
+        shutil.copy(os.path.join(DATA, fixture), self.file(name or fixture))
+
+
+def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30):
+    """Runs wayp with standard input and output redirected; returns (status, stdout bytes)."""
+
+    def limit():
+        os.setsid()  # no controlling terminal: the run sees no screen at all
+        if file_size_limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
+    env = dict(os.environ)
+    env.pop("TERM", None)
+    proc = subprocess.run([binary], input=stdin_bytes, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, cwd=cwd or workdir.path, timeout=timeout,
+                          preexec_fn=limit, env=env)
+    return proc.returncode, proc.stdout, proc.stderr

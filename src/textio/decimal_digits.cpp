@@ -101,4 +101,16 @@ DecimalDigits roundDigits(const DecimalDigits& decimal, int count) {
     return trimmed(decimal.negative, std::move(kept), decimal.pointPosition);
 }
 
+std::string exponentText(int exponent) {
+    std::string text(exponent < 0 ? "E-" : "E+");
+    const long long magnitude = std::llabs(static_cast<long long>(exponent));
+    if (magnitude < 10) {
+        text.push_back('0');
+    }
+    std::array<char, 12> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    text.append(digits.data(), result.ptr);
+    return text;
+}
+
 }  // namespace wayp

@@ -35,4 +35,7 @@ DecimalDigits toDecimalDigits(std::int16_t value);
 // A count below 0 rounds at a place above the first digit and so always gives zero.
 DecimalDigits roundDigits(const DecimalDigits& decimal, int count);
 
+// The exponent part of a number in exponent form: "E", the sign, at least two digits (E+05).
+std::string exponentText(int exponent);
+
 }  // namespace wayp

@@ -1,8 +1,6 @@
 #include "textio/free_format.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "textio/decimal_digits.h"
 
@@ -26,15 +24,7 @@ void appendExponentForm(std::string& out, const std::string& digits, int exponen
         out.push_back('.');
         out.append(digits, 1);
     }
-    out.push_back('E');
-    out.push_back(exponent < 0 ? '-' : '+');
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) {
-        out.push_back('0');
-    }
-    char text[12];
-    const auto result = std::to_chars(text, text + sizeof text, magnitude);
-    out.append(text, result.ptr);
+    out += exponentText(exponent);
 }
 
 }  // namespace

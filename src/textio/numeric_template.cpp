@@ -1,9 +1,7 @@
 #include "textio/numeric_template.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "textio/decimal_digits.h"
 
@@ -34,22 +32,11 @@ void appendDigits(std::string& out, const DecimalDigits& decimal, int first, int
     }
 }
 
-void appendExponent(std::string& out, int exponent) {
-    out.push_back('E');
-    out.push_back(exponent < 0 ? '-' : '+');
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) {
-        out.push_back('0');
-    }
-    char text[12];
-    const auto result = std::to_chars(text, text + sizeof text, magnitude);
-    out.append(text, result.ptr);
-}
-
-// "%", the sign, k - 1 mantissa digits (at least one), the point and decimals, the exponent.
-std::string exponentForm(const DecimalDigits& exact, const NumericField& field, int decimals) {
-    int mantissaDigits = field.integerPositions - 1;
-    if (mantissaDigits + decimals <= 0) {
+// "%", the sign, width - 1 mantissa digits, the point and decimals, the exponent. A field of one
+// position without decimals still shows one digit.
+std::string exponentForm(const DecimalDigits& exact, int width, bool hasPoint, int decimals) {
+    int mantissaDigits = std::max(width - 1, 0);
+    if (mantissaDigits + decimals == 0) {
         mantissaDigits = 1;
     }
     // Rounded once from the 16-digit form, so the shown digits are those of the value itself.
@@ -57,11 +44,11 @@ std::string exponentForm(const DecimalDigits& exact, const NumericField& field, 
     std::string out(1, OVERFLOW_MARK);
     out.push_back(exact.negative ? '-' : ' ');
     appendDigits(out, rounded, 0, mantissaDigits);
-    if (field.hasPoint) {
+    if (hasPoint) {
         out.push_back('.');
         appendDigits(out, rounded, mantissaDigits, decimals);
     }
-    appendExponent(out, rounded.pointPosition - mantissaDigits);
+    out += exponentText(rounded.pointPosition - mantissaDigits);
     return out;
 }
 
@@ -124,7 +111,7 @@ std::string formatField(const NumericField& field, TemplateValue value) {
     const int integerDigits = !shown.isZero() && shown.pointPosition > 0 ? shown.pointPosition : 0;
     const int needed = integerDigits + (shown.negative ? 1 : 0);
     if (needed - width >= EXPONENT_FORM_EXCESS) {
-        return exponentForm(exact, field, decimals);
+        return exponentForm(exact, width, field.hasPoint, decimals);
     }
 
     std::string out;

@@ -100,5 +100,16 @@ TEST(DecimalDigits, RoundingIsHalfAwayFromZeroForNegativeValues) {
     EXPECT_EQ(roundDigits(toDecimalDigits(-2.5F), 1), (DecimalDigits{true, "3", 1}));
 }
 
+TEST(DecimalDigits, ExponentTextHasASignAndAtLeastTwoDigits) {
+    const struct {
+        int exponent;
+        const char* text;
+    } cases[] = {{0, "E+00"},  {5, "E+05"},   {-5, "E-05"},
+                 {38, "E+38"}, {-45, "E-45"}, {123, "E+123"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(exponentText(c.exponent), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace wayp

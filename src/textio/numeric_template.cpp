@@ -116,7 +116,11 @@ std::string formatField(const NumericField& field, TemplateValue value) {
 
     std::string out;
     if (needed > width) {
+        // Widened: the mark, then the full text with no blanks in front.
         out.push_back(OVERFLOW_MARK);
+        if (shown.negative) {
+            out.push_back('-');
+        }
     } else {
         // A "0" stands before the point when there are no integer digits and room for it.
         const bool leadingZero = integerDigits == 0 && needed < width;
@@ -127,9 +131,6 @@ std::string formatField(const NumericField& field, TemplateValue value) {
         if (leadingZero) {
             out.push_back('0');
         }
-    }
-    if (needed > width && shown.negative) {
-        out.push_back('-');
     }
     appendDigits(out, shown, 0, integerDigits);
     if (field.hasPoint) {

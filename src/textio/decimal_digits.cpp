@@ -1,0 +1,116 @@
+#include "textio/decimal_digits.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace wayp {
+namespace {
+
+// A float's exact decimal expansion has at most 112 significant digits (a 24-bit mantissa
+// times 5^149 at the bottom of the range), so this many digits after the first are exact.
+constexpr int EXACT_FRACTION_DIGITS = 120;
+
+DecimalDigits zeroWithSign(bool negative) {
+    return DecimalDigits{negative, "0", 0};
+}
+
+// Digits with their trailing zeros dropped; zero when nothing is left.
+DecimalDigits trimmed(bool negative, std::string digits, int pointPosition) {
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.empty()) {
+        return zeroWithSign(negative);
+    }
+    return DecimalDigits{negative, std::move(digits), static_cast<std::int16_t>(pointPosition)};
+}
+
+}  // namespace
+
+DecimalDigits toDecimalDigits(float value) {
+    if (!std::isfinite(value) || value == 0.0F) {
+        return DecimalDigits{};
+    }
+    const double magnitude = std::fabs(static_cast<double>(value));
+    // Scientific form "d.ddd...e+XX" with every digit of the binary value; to_chars is exact
+    // and locale-free at a stated precision, so rounding is left to us.
+    std::array<char, EXACT_FRACTION_DIGITS + 16> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                      std::chars_format::scientific, EXACT_FRACTION_DIGITS);
+    const std::string_view written(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
+    const std::size_t exponentAt = written.find('e');
+    std::string digits;
+    digits.reserve(exponentAt);
+    for (char c : written.substr(0, exponentAt)) {
+        if (c != '.') {
+            digits.push_back(c);
+        }
+    }
+    int exponent = 0;
+    const std::string_view exponentText = written.substr(exponentAt + 1);
+    const bool exponentNegative = exponentText.front() == '-';
+    const std::string_view exponentDigits = exponentText.substr(1);
+    std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), exponent);
+    if (exponentNegative) {
+        exponent = -exponent;
+    }
+    // d.ddd x 10^X is 0.dddd x 10^(X+1).
+    const DecimalDigits exact = trimmed(std::signbit(value), std::move(digits), exponent + 1);
+    return roundDigits(exact, MAX_SIGNIFICANT_DIGITS);
+}
+
+DecimalDigits toDecimalDigits(std::int16_t value) {
+    if (value == 0) {
+        return DecimalDigits{};
+    }
+    const int magnitude = std::abs(static_cast<int>(value));
+    std::array<char, 8> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude);
+    std::string digits(text.data(), result.ptr);
+    const int pointPosition = static_cast<int>(digits.size());
+    return trimmed(value < 0, std::move(digits), pointPosition);
+}
+
+DecimalDigits roundDigits(const DecimalDigits& decimal, int count) {
+    const std::string& digits = decimal.digits;
+    if (digits.empty()) {
+        return zeroWithSign(decimal.negative);
+    }
+    if (count >= static_cast<int>(digits.size())) {
+        return decimal;
+    }
+    if (count < 0) {
+        return zeroWithSign(decimal.negative);
+    }
+    std::string kept = digits.substr(0, static_cast<std::size_t>(count));
+    if (digits[static_cast<std::size_t>(count)] < '5') {
+        return trimmed(decimal.negative, std::move(kept), decimal.pointPosition);
+    }
+    // Raise the last kept digit; nines become zeros and pass the carry on.
+    int at = count - 1;
+    while (at >= 0 && kept[static_cast<std::size_t>(at)] == '9') {
+        kept[static_cast<std::size_t>(at)] = '0';
+        --at;
+    }
+    if (at < 0) {
+        return DecimalDigits{decimal.negative, "1",
+                             static_cast<std::int16_t>(decimal.pointPosition + 1)};
+    }
+    ++kept[static_cast<std::size_t>(at)];
+    return trimmed(decimal.negative, std::move(kept), decimal.pointPosition);
+}
+
+std::string exponentText(int exponent) {
+    std::string text(exponent < 0 ? "E-" : "E+");
+    const long long magnitude = std::llabs(static_cast<long long>(exponent));
+    if (magnitude < 10) {
+        text.push_back('0');
+    }
+    std::array<char, 12> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    text.append(digits.data(), result.ptr);
+    return text;
+}
+
+}  // namespace wayp

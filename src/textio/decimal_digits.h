@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wayp {
+
+// The decimal form of a number, from which every number of the report is rendered: the
+// magnitude is 0.d1d2...dn times ten to the power pointPosition. Digits hold 1 to 16 decimal
+// characters, the first and the last not "0"; zero is the single digit "0" at point position 0.
+struct DecimalDigits {
+    // Set for a value below zero. Zero itself is never negative, but a value that becomes zero
+    // only through rounding keeps its flag, so that -0.004 can still show as -0.00.
+    bool negative = false;
+    std::string digits = "0";
+    std::int16_t pointPosition = 0;
+
+    bool isZero() const { return digits == "0"; }
+    friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
+};
+
+// The most significant digits that a decimal form holds.
+inline constexpr int MAX_SIGNIFICANT_DIGITS = 16;
+
+// The exact value of `value`, widened to double precision, rounded half up to 16 significant
+// digits. Either zero gives zero, not negative. An infinite or undefined value has no decimal
+// form: it gives zero, not negative; callers that can meet one test for it first.
+DecimalDigits toDecimalDigits(float value);
+DecimalDigits toDecimalDigits(std::int16_t value);
+
+// `decimal` rounded half up on its magnitude to `count` significant digits: only the digit
+// after the kept ones decides, and a carry runs through nines ("1" one point position higher
+// when all were nines). A count at or above the digits held changes nothing; a count of 0
+// gives "1" one place up when the first digit is 5 or more, otherwise zero with the sign kept.
+// A count below 0 rounds at a place above the first digit and so always gives zero.
+DecimalDigits roundDigits(const DecimalDigits& decimal, int count);
+
+// The exponent part of a number in exponent form: "E", the sign, at least two digits (E+05).
+std::string exponentText(int exponent);
+
+}  // namespace wayp

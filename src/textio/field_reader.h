@@ -31,7 +31,7 @@ class FieldReader {
   private:
     enum class FieldKind { Text, Number };
 
-    // Skips the blanks in front of a field and returns its first byte, still consumed.
+    // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
     std::string collectNumber();
     void collectQuoted(std::string& text);

@@ -21,13 +21,13 @@ SPECIAL_COSTS = {
     (1, 1, 9): "10000000",  # the smallest blank cost, ninth in its row
     (1, 1, 10): "12345.6",  # widened form
     (2, 3, 5): "99999999",
-    (3, 2, 2): "-3.5",  # a negative cost, cheap enough to draw the route
+    (3, 2, 2): "-3.5",  # a negative cost
     (3, 7, 1): "9999.995",  # rounds up past four integer digits: %10000.00
     (4, 7, 9): "1E8",  # blank, written with an exponent
     (5, 1, 1): "12.355",  # held just below the half: 12.35
     (5, 4, 4): "0.995",  # held just above the half: 1.00
     (6, 6, 6): "1234567.75",  # more digits than single precision keeps after the point
-    (7, 2, 3): "-1234.5",  # a negative cost in the widened form
+    (7, 2, 3): "-1234.5",  # negative and widened; it draws the route through it
     (8, 9, 10): "2.675",  # held below the half: 2.67
     (9, 5, 1): "10000000",  # a blank branch to the destination
 }

@@ -59,8 +59,8 @@ if command -v hyperfine >/dev/null; then
   timer=hyperfine
   detached hyperfine --shell=sh --warmup 5 --runs "$runs" --style basic \
     --export-json times.json \
-    --command-name wayp "'$binary' <input.txt >stdout.txt" \
-    --command-name cat "cat same-bytes.txt >cat.txt"
+    --command-name wayp "exec '$binary' <input.txt >stdout.txt" \
+    --command-name cat "exec cat same-bytes.txt >cat.txt"
 else
   timer="python loop"
   python3 "$root/bench/timing.py" "$runs" input.txt stdout.txt "$binary" >wayp-times.json
@@ -81,7 +81,7 @@ echo "== system calls (strace)"
 detached strace -f -o trace.txt -e trace=read,write,openat,ftruncate,close \
   "$binary" <input.txt >stdout.txt
 syscalls_status=0
-python3 "$root/bench/syscalls.py" trace.txt "$data" "$result" >syscalls.txt || syscalls_status=$?
+python3 "$root/bench/syscalls.py" trace.txt "$data" "$result" stdout.txt >syscalls.txt || syscalls_status=$?
 
 echo "== peak memory (/usr/bin/time -v, the largest of 5 runs)"
 peak_rss() {

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Reads an strace log of one run and checks how the program uses its files.
 
-Usage: syscalls.py TRACE DATA_NAME RESULT_NAME
+Usage: syscalls.py TRACE DATA_NAME RESULT_NAME STDOUT_COPY
 
 TRACE is the output of strace -f -e trace=read,write,openat,ftruncate,close; DATA_NAME and
-RESULT_NAME are the base names of the data and result files (the result file, beside the
-trace, gives the number of report lines). Prints one line per figure, as "name<TAB>value<TAB>target<TAB>verdict",
+RESULT_NAME are the base names of the data and result files; STDOUT_COPY holds what the traced
+run wrote to standard output, from which the lines of the report there are counted. Prints one line per figure, as "name<TAB>value<TAB>target<TAB>verdict",
 and exits 1 when a check fails.
 
 The checks:
@@ -66,20 +66,20 @@ class Figures:
 
 
 def main():
-    trace_path, data_name, result_name = sys.argv[1:4]
-    with open(os.path.join(os.path.dirname(trace_path), result_name), "rb") as result:
-        report_lines = result.read().count(b"\r\n")
+    trace_path, data_name, result_name, stdout_copy = sys.argv[1:5]
+    with open(stdout_copy, "rb") as copy:
+        stdout_bytes = copy.read()
 
     open_files = {}  # fd -> base name of the file opened on it
     data_reads, result_writes, result_cuts, stdout_writes = [], [], [], []
-    stdin_reads, prompt_writes = 0, 0
+    stdin_reads, prompt_writes, prompt_bytes = 0, 0, 0
     single_byte_writes = 0  # during the report
     in_report = False
     for call in calls(trace_path):
-        if call.name == "openat" and call.result >= 0:
-            open_files[call.result] = os.path.basename(call.path())
-            if open_files[call.result] == result_name:
-                in_report = True
+        if call.name == "openat":
+            if call.result >= 0:
+                open_files[call.result] = os.path.basename(call.path())
+                in_report = in_report or open_files[call.result] == result_name
             continue
         if call.name == "close":
             if open_files.pop(call.fd(), None) == result_name:
@@ -101,6 +101,7 @@ def main():
                 stdout_writes.append(call.result)
             elif fd == 1:
                 prompt_writes += 1
+                prompt_bytes += call.result
         elif call.name == "ftruncate" and name == result_name:
             result_cuts.append(call.arguments)
 
@@ -127,6 +128,8 @@ def main():
                  data_reads and len(data_reads) <= most_reads
                  and smallest_request >= SMALLEST_DATA_READ)
 
+    # Standard output may hold more report lines than the result file: it keeps a line width.
+    report_lines = stdout_bytes[prompt_bytes:].count(b"\r\n")
     figures.show("standard output writes in the report", len(stdout_writes),
                  f"<= {report_lines} (report lines)", 0 < len(stdout_writes) <= report_lines)
     figures.show("single-byte writes in the report", single_byte_writes, "0",

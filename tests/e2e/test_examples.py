@@ -1,10 +1,13 @@
 """Every bundled network solved by the real binary: each examples/NAME.dat must give exactly the
-report in examples/NAME.rlt, in the result file and after the prompts on standard output. The
-largest network of tests/data, which the performance figures use, is held to its report too."""
+report in examples/NAME.rlt in the result file, and the same report after the prompts on standard
+output. The largest network of tests/data, which the performance figures use, is held to its
+report too."""
 
 import glob
 import os
+import re
 import shutil
+import stat
 import sys
 import unittest
 
@@ -18,6 +21,40 @@ def networks():
     """(name, data file) of every network that has a report beside it."""
     paths = sorted(glob.glob(os.path.join(EXAMPLES, "*.dat")))
     return paths + [os.path.join(DATA, "largest.dat")]
+
+
+CONSOLE_WIDTH = 80
+BLANK_COST = b" " * 8
+COST_TEXT = re.compile(rb" *[^ ]+ ")
+BRANCH_ROW_HEAD = 15
+
+
+def console_text(report):
+    """The report as standard output carries it. The result file has no width, but standard
+    output keeps an 80-column count: a blank cost, a plain item, that does not fit in the rest of
+    the line starts a new one. Cost texts are template text and are never moved."""
+    lines = []
+    for line in report.split(b"\r\n"):
+        if not line.startswith(b"C("):
+            lines.append(line)
+            continue
+        text, column, at = line[:BRANCH_ROW_HEAD], 1 + BRANCH_ROW_HEAD, BRANCH_ROW_HEAD
+        while at < len(line):
+            if line.startswith(BLANK_COST, at):
+                item = BLANK_COST
+                if column > 1 and len(item) > CONSOLE_WIDTH - (column - 1):
+                    text, column = text + b"\r\n", 1
+            else:
+                item = COST_TEXT.match(line, at).group(0)
+            text, column, at = text + item, column + len(item), at + len(item)
+        lines.append(text)
+    return b"\r\n".join(lines)
+
+
+def current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
 
 
 def read(path):
@@ -44,7 +81,10 @@ class Examples(unittest.TestCase):
                                            data_name + b"\r" + result_name + b"\r")
                     self.assertEqual(status, 0, err)
                     self.assertEqual(workdir.read(name + ".rlt"), expected)
-                    self.assertEqual(out, prompts(data_name, result_name) + expected)
+                    self.assertEqual(out, prompts(data_name, result_name) + console_text(expected))
+                    # A new result file is an ordinary file anyone may read, as the umask allows.
+                    mode = stat.S_IMODE(os.stat(workdir.file(name + ".rlt")).st_mode)
+                    self.assertEqual(oct(mode), oct(0o666 & ~current_umask()))
                 finally:
                     workdir.close()
 

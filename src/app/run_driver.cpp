@@ -15,7 +15,7 @@ RunDriver::RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& sl
     : console_(console),
       editLine_(std::move(editLine)),
       slot_(slot),
-      resultFile_(resultFile)) {}
+      resultFile_(resultFile) {}
 
 void RunDriver::run() {
     console_.clear();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -541,6 +542,7 @@ TEST(LineEditor, StandardOutputModeWithoutEchoDrawsNothingAndWritesTheEntryOnce)
     EXPECT_EQ(rig.streams.written(), "Name? Xbc");
     EXPECT_EQ(rig.screen.writes(), 0);
     EXPECT_EQ(rig.screen.bells(), 1);
+    EXPECT_GT(rig.screen.flushes(), 0);  // the bell is sent, though nothing is drawn
     EXPECT_EQ(rig.console.cursorRow(), 1);
     EXPECT_EQ(rig.console.cursorColumn(), 1);
 }
@@ -554,6 +556,53 @@ TEST(LineEditor, StandardOutputModeEchoesOnTheScreenAndGivesItALineEnd) {
     EXPECT_EQ(rig.console.cursorRow(), 2);
     EXPECT_EQ(rig.console.cursorColumn(), 1);
     EXPECT_EQ(rig.screen.cursorRow(), 2);
+}
+
+// Random keys on a small screen, the entry scrolling the window: after every key the window
+// shows the prompt and the entry from where it has scrolled to, and blanks after it.
+TEST(LineEditor, RandomKeysKeepTheScreenInStepWithTheEntry) {
+    constexpr int WIDTH = 7;
+    constexpr int HEIGHT = 6;
+    std::minstd_rand random(20240601);
+    const KeyCode namedCodes[] = {
+        KeyCode::Up,  KeyCode::Down,   KeyCode::Left,     KeyCode::Right,  KeyCode::Home,
+        KeyCode::End, KeyCode::Insert, KeyCode::Delete,   KeyCode::PageUp, KeyCode::PageDown,
+        KeyCode::F1,  KeyCode::F12,    KeyCode::ShiftTab, KeyCode::Unknown};
+    for (int round = 0; round < 40; ++round) {
+        Rig rig(WIDTH, HEIGHT);
+        rig.console.writeItem("N?");
+        for (int i = 0; i < 600; ++i) {
+            const unsigned pick = random() % 100;
+            if (pick < 60) {
+                rig.keys.keys.push_back(
+                    Key::ofByte(static_cast<unsigned char>(0x20 + random() % 224)));
+            } else if (pick < 80) {
+                const auto control = static_cast<unsigned char>(random() % 32);
+                if (control != 0x03 && control != '\r') {
+                    rig.keys.keys.push_back(Key::ofByte(control));
+                }
+            } else {
+                const KeyCode code = namedCodes[random() % std::size(namedCodes)];
+                rig.keys.keys.push_back(named(code, static_cast<std::uint8_t>(random() % 8)));
+            }
+        }
+        rig.keys.keys.push_back(ENTER);
+        rig.keys.beforeEachKey = [&rig] {
+            const std::string& entry = rig.editor.entry();
+            ASSERT_LE(entry.size(), MAX_ENTRY_LENGTH);
+            ASSERT_LE(rig.editor.cursor(), entry.size());
+            std::string window;
+            for (int row = 1; row < HEIGHT; ++row) {
+                window += rig.screen.row(row);
+            }
+            std::string expected = "N?" + entry;
+            expected.resize(static_cast<std::size_t>(300 + WIDTH * HEIGHT), ' ');
+            const auto scrolled = static_cast<std::size_t>(rig.console.scrollCount() * WIDTH);
+            ASSERT_EQ(window, expected.substr(scrolled, window.size()));
+        };
+        const std::string result = rig.editor.editLine();
+        EXPECT_LE(result.size(), MAX_ENTRY_LENGTH);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,9 +161,22 @@ TEST_F(PosixScreenTest, TheTerminalGoingAwaySendsTheScreenReset) {
     EXPECT_EQ(packets[0], screenResetSequence());
 }
 
-// Removes the screen's own cursor placements, leaving what the text became.
+// Removes the screen's own cursor placements (ESC [ row ; column H), leaving what the text
+// became.
 std::string withoutPlacements(const std::string& bytes) {
-    return std::regex_replace(bytes, std::regex("\033\\[[0-9]+;[0-9]+H"), "");
+    std::string out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.compare(at, 2, "\033[") == 0) {
+            const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+            if (end != std::string::npos && bytes[end] == 'H') {
+                at = end + 1;
+                continue;
+            }
+        }
+        out += bytes[at++];
+    }
+    return out;
 }
 
 class AsciiScreenTest : public PosixScreenTest {

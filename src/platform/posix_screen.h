@@ -16,6 +16,7 @@ namespace wayp {
 // flush() sends in one write.
 class PosixScreen : public Screen {
   public:
+    // The terminal must outlive the screen; it sends the screen reset when it goes away.
     explicit PosixScreen(Terminal& terminal);
 
     int columns() const override { return columns_; }

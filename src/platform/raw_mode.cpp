@@ -15,8 +15,10 @@ RawMode::RawMode(const Terminal& terminal) : fd_(terminal.fd()) {
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Keys typed ahead stay queued (a name typed before its prompt appears is not lost); only a
+    // break and the key wait after a failure discard them.
     int result;
-    while ((result = ::tcsetattr(fd_, TCSAFLUSH, &raw)) < 0 && errno == EINTR) {
+    while ((result = ::tcsetattr(fd_, TCSADRAIN, &raw)) < 0 && errno == EINTR) {
     }
     active_ = result == 0;
 }

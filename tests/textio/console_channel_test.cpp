@@ -34,7 +34,7 @@ TEST(ConsoleChannel, FitRuleMovesOnlyPlainItemsThatDoNotFit) {
     console.writeItem("ghij");  // exactly fills the rest
     console.writeItem("");      // empty: never moves
     EXPECT_EQ(console.cursorRow(), 1);
-    console.writeItem("k");  // full line: a new one
+    console.writeItem("k");     // full line: a new one
     EXPECT_EQ(screen.trimmedRow(1), "abcdefghij");
     EXPECT_EQ(screen.trimmedRow(2), "k");
     console.writeTemplateText("lmnopqrstu");  // template text wraps in place

@@ -57,13 +57,12 @@ std::string numberedBytes(std::size_t count) {
 }
 
 class FileSlotTest : public ::testing::Test {
-protected:
+  protected:
     // Every handle the slot was given back has been released.
     int successfulOpens() const {
-        return static_cast<int>(
-            std::count_if(plan.calls().begin(), plan.calls().end(), [](const auto& call) {
-                return call.call == FileCall::Open && call.error == 0;
-            }));
+        return static_cast<int>(std::count_if(
+            plan.calls().begin(), plan.calls().end(),
+            [](const auto& call) { return call.call == FileCall::Open && call.error == 0; }));
     }
 
     TempDirectory dir;
@@ -219,7 +218,9 @@ TEST_F(FileSlotTest, AFileSizeLimitGivesDiskFullAndKeepsExactlyTheBytesTaken) {
 
 TEST_F(FileSlotTest, ACharacterDeviceByItsPathTakesEachItemAtOnceWithout1AAndIsNeverCut) {
     slot.createResultFile("/dev/null");
-    slot.writeText("ab\x1A" "c");
+    slot.writeText(
+        "ab\x1A"
+        "c");
     EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({3}));
     slot.writeText("\x1A");  // nothing left to pass on
     slot.writeText(std::string(600, 'x'));
@@ -241,7 +242,7 @@ TEST_F(FileSlotTest, ACharacterDeviceAsTheDataFileSaysSo) {
 
 // A keyboard that gives its bytes in one read, then its end.
 class KeyboardBytes : public ByteSource {
-public:
+  public:
     std::size_t read(char* buffer, std::size_t capacity) override {
         const std::size_t count = std::min(capacity, bytes.size());
         std::copy_n(bytes.begin(), count, buffer);
@@ -271,12 +272,12 @@ struct DeviceCase {
 };
 
 constexpr DeviceCase DEVICES[] = {
-    {"KYBD:", true, nullptr, 54},       {"SCRN:", false, nullptr, 54},
-    {"CONS:", false, nullptr, 54},      {"LPT1:", false, nullptr, 54},
-    {"LPT3:", false, nullptr, 54},      {"PIPE:", false, nullptr, 68},
-    {"pipe:", true, nullptr, 68},       {"COM1:", false, "/dev/ttyS0", 68},
-    {"COM2:", true, "/dev/ttyS1", 68},  {"CONS:", true, "/dev/tty", 68},
-    {"LPT1:", true, "/dev/lp0", 68},    {"lpt2:", true, "/dev/lp1", 68},
+    {"KYBD:", true, nullptr, 54},        {"SCRN:", false, nullptr, 54},
+    {"CONS:", false, nullptr, 54},       {"LPT1:", false, nullptr, 54},
+    {"LPT3:", false, nullptr, 54},       {"PIPE:", false, nullptr, 68},
+    {"pipe:", true, nullptr, 68},        {"COM1:", false, "/dev/ttyS0", 68},
+    {"COM2:", true, "/dev/ttyS1", 68},   {"CONS:", true, "/dev/tty", 68},
+    {"LPT1:", true, "/dev/lp0", 68},     {"lpt2:", true, "/dev/lp1", 68},
     {"LPT3:9600", true, "/dev/lp2", 68},
 };
 
@@ -321,12 +322,12 @@ TEST_F(FileSlotTest, NamedDevicesAreWrittenWithTheirLineEnd) {
 
 // What a test does with the slot, so that a planned fault meets the step it aims at.
 enum class Scenario {
-    OpenData,       // open an existing data file
-    ReadData,       // open it and read it
-    CreateExisting, // create the result file over an existing one
-    CreateNew,      // create a result file where none exists
-    WriteItem,      // write 600 bytes: the first block goes out
-    CloseResult,    // write 100 bytes and close
+    OpenData,        // open an existing data file
+    ReadData,        // open it and read it
+    CreateExisting,  // create the result file over an existing one
+    CreateNew,       // create a result file where none exists
+    WriteItem,       // write 600 bytes: the first block goes out
+    CloseResult,     // write 100 bytes and close
 };
 
 struct FaultCase {
@@ -353,8 +354,7 @@ constexpr FaultCase FAULTS[] = {
     {"result open, read-only medium", Scenario::CreateExisting, FileCall::Open, 1, EROFS, 70},
     {"result open, access refused", Scenario::CreateExisting, FileCall::Open, 1, EPERM, 75},
     {"result open, device missing", Scenario::CreateExisting, FileCall::Open, 1, ENODEV, 68},
-    {"result open, unknown medium", Scenario::CreateExisting, FileCall::Open, 1, EMEDIUMTYPE,
-     72},
+    {"result open, unknown medium", Scenario::CreateExisting, FileCall::Open, 1, EMEDIUMTYPE, 72},
     {"result open, I/O error", Scenario::CreateExisting, FileCall::Open, 1, EIO, 67},
     {"result create, directory full", Scenario::CreateNew, FileCall::Create, 1, ENOSPC, 67},
     {"result create, quota", Scenario::CreateNew, FileCall::Create, 1, EDQUOT, 67},
@@ -374,7 +374,9 @@ constexpr FaultCase FAULTS[] = {
     {"close, quota", Scenario::CloseResult, FileCall::Close, 1, EDQUOT, 61},
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class FileSlotFault : public FileSlotTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "failure/run_error.h"
 #include "textio/system_errors.h"

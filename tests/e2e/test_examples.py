@@ -82,11 +82,20 @@ class Examples(unittest.TestCase):
                     self.assertEqual(status, 0, err)
                     self.assertEqual(workdir.read(name + ".rlt"), expected)
                     self.assertEqual(out, prompts(data_name, result_name) + console_text(expected))
-                    # A new result file is an ordinary file anyone may read, as the umask allows.
-                    mode = stat.S_IMODE(os.stat(workdir.file(name + ".rlt")).st_mode)
-                    self.assertEqual(oct(mode), oct(0o666 & ~current_umask()))
                 finally:
                     workdir.close()
+
+    def test_a_new_result_file_has_the_usual_mode(self):
+        # Read and write for all, less the umask: no execute, set-id or sticky bit.
+        workdir = Workdir()
+        try:
+            shutil.copy(os.path.join(EXAMPLES, "wayp.dat"), workdir.file("wayp.dat"))
+            status, _, err = run(BINARY, workdir, b"\r\r")
+            self.assertEqual(status, 0, err)
+            mode = stat.S_IMODE(os.stat(workdir.file("wayp.rlt")).st_mode)
+            self.assertEqual(oct(mode), oct(0o666 & ~current_umask()))
+        finally:
+            workdir.close()
 
 
 if __name__ == "__main__":

@@ -9,7 +9,8 @@
 #
 # Usage: bench/run.sh [RUNS]   (RUNS timed runs of each command, 200 by default)
 # Needs cmake, a C++ compiler, python3, strace, /usr/bin/time (Debian package "time") and
-# libbenchmark-dev; hyperfine is used for the timing when it is installed.
+# libbenchmark-dev; hyperfine is used for the timing when it is installed (WAYP_BENCH_TIMER=python
+# takes the python loop of bench/timing.py instead).
 # The logs of the last run are kept in bench/out/.
 set -euo pipefail
 
@@ -55,7 +56,7 @@ output_bytes=$(wc -c <stdout.txt)
 result_bytes=$(wc -c <"$result")
 
 echo "== timing $runs runs of each command"
-if command -v hyperfine >/dev/null; then
+if [ "${WAYP_BENCH_TIMER:-}" != python ] && command -v hyperfine >/dev/null; then
   timer=hyperfine
   detached hyperfine --shell=sh --warmup 5 --runs "$runs" --style basic \
     --export-json times.json \

@@ -1,8 +1,10 @@
 #include "textio/decimal_digits.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -26,6 +28,25 @@ DecimalDigits trimmed(bool negative, std::string digits, int pointPosition) {
     return DecimalDigits{negative, std::move(digits), static_cast<std::int16_t>(pointPosition)};
 }
 
+// How many digits after the first make the scientific form of a finite, non-zero float exact:
+// a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
+// those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k. Asking for no more
+// than that keeps the common values cheap to convert.
+int exactFractionDigits(float magnitude) {
+    int exponent = 0;
+    const float fraction = std::frexp(magnitude, &exponent);
+    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    int places = 24 - exponent;
+    while (places > 0 && (mantissa & 1U) == 0) {
+        mantissa >>= 1;
+        --places;
+    }
+    if (places <= 0) {
+        return 40;  // a whole number below 2^128: at most 39 digits
+    }
+    return std::min(EXACT_FRACTION_DIGITS, 8 + (7 * places) / 10 + 1);
+}
+
 }  // namespace
 
 DecimalDigits toDecimalDigits(float value) {
@@ -36,8 +57,9 @@ DecimalDigits toDecimalDigits(float value) {
     // Scientific form "d.ddd...e+XX" with every digit of the binary value; to_chars is exact
     // and locale-free at a stated precision, so rounding is left to us.
     std::array<char, EXACT_FRACTION_DIGITS + 16> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                      std::chars_format::scientific, EXACT_FRACTION_DIGITS);
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                      std::chars_format::scientific, exactFractionDigits(std::fabs(value)));
     const std::string_view written(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
     const std::size_t exponentAt = written.find('e');
     std::string digits;

@@ -30,44 +30,55 @@ DecimalDigits trimmed(bool negative, std::string digits, int pointPosition) {
 
 // How many digits after the first make the scientific form of a finite, non-zero float exact:
 // a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
-// those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k. Asking for no more
-// than that keeps the common values cheap to convert.
-int exactFractionDigits(float magnitude) {
-    int exponent = 0;
-    const float fraction = std::frexp(magnitude, &exponent);
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-    int places = 24 - exponent;
-    while (places > 0 && (mantissa & 1U) == 0) {
-        mantissa >>= 1;
-        --places;
-    }
+// those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k.
+int exactFractionDigits(int places) {
     if (places <= 0) {
         return 40;  // a whole number below 2^128: at most 39 digits
     }
     return std::min(EXACT_FRACTION_DIGITS, 8 + (7 * places) / 10 + 1);
 }
 
-}  // namespace
+__extension__ typedef unsigned __int128 WideUnsigned;
 
-DecimalDigits toDecimalDigits(float value) {
-    if (!std::isfinite(value) || value == 0.0F) {
-        return DecimalDigits{};
+// M * 5^k fits in 128 bits for a 24-bit M up to this k; such values (all from about 2^-20 up)
+// are converted with whole-number arithmetic, the rest through to_chars.
+constexpr int MAX_WIDE_PLACES = 44;
+
+// The decimal digits of a whole number, most significant first.
+std::string wideDigits(WideUnsigned number) {
+    constexpr std::uint64_t CHUNK = 10'000'000'000'000'000'000ULL;  // 10^19
+    std::array<char, 40> buffer{};
+    char* const end = buffer.data() + buffer.size();
+    char* first = end;
+    while (number >= CHUNK) {
+        auto low = static_cast<std::uint64_t>(number % CHUNK);
+        number /= CHUNK;
+        for (int i = 0; i < 19; ++i) {
+            *--first = static_cast<char>('0' + low % 10);
+            low /= 10;
+        }
     }
+    auto rest = static_cast<std::uint64_t>(number);
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    return std::string(first, end);
+}
+
+// The exact digits through to_chars, for the smallest values.
+DecimalDigits exactByConversion(float value, int places) {
     const double magnitude = std::fabs(static_cast<double>(value));
     // Scientific form "d.ddd...e+XX" with every digit of the binary value; to_chars is exact
     // and locale-free at a stated precision, so rounding is left to us.
     std::array<char, EXACT_FRACTION_DIGITS + 16> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                      std::chars_format::scientific, exactFractionDigits(std::fabs(value)));
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                      std::chars_format::scientific, exactFractionDigits(places));
     const std::string_view written(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
     const std::size_t exponentAt = written.find('e');
-    std::string digits;
-    digits.reserve(exponentAt);
-    for (char c : written.substr(0, exponentAt)) {
-        if (c != '.') {
-            digits.push_back(c);
-        }
+    std::string digits(1, written.front());
+    if (exponentAt > 2) {
+        digits.append(written.substr(2, exponentAt - 2));
     }
     int exponent = 0;
     const std::string_view exponentText = written.substr(exponentAt + 1);
@@ -78,7 +89,38 @@ DecimalDigits toDecimalDigits(float value) {
         exponent = -exponent;
     }
     // d.ddd x 10^X is 0.dddd x 10^(X+1).
-    const DecimalDigits exact = trimmed(std::signbit(value), std::move(digits), exponent + 1);
+    return trimmed(std::signbit(value), std::move(digits), exponent + 1);
+}
+
+}  // namespace
+
+DecimalDigits toDecimalDigits(float value) {
+    if (!std::isfinite(value) || value == 0.0F) {
+        return DecimalDigits{};
+    }
+    // The magnitude is M * 2^-places exactly, with M odd and below 2^24.
+    int exponent = 0;
+    const float fraction = std::frexp(std::fabs(value), &exponent);
+    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    int places = 24 - exponent;
+    while ((mantissa & 1U) == 0) {
+        mantissa >>= 1;
+        --places;
+    }
+    DecimalDigits exact;
+    if (places <= 0) {
+        const std::string digits = wideDigits(static_cast<WideUnsigned>(mantissa) << -places);
+        exact = trimmed(std::signbit(value), digits, static_cast<int>(digits.size()));
+    } else if (places <= MAX_WIDE_PLACES) {
+        WideUnsigned scaled = mantissa;
+        for (int i = 0; i < places; ++i) {
+            scaled *= 5;
+        }
+        const std::string digits = wideDigits(scaled);
+        exact = trimmed(std::signbit(value), digits, static_cast<int>(digits.size()) - places);
+    } else {
+        exact = exactByConversion(value, places);
+    }
     return roundDigits(exact, MAX_SIGNIFICANT_DIGITS);
 }
 

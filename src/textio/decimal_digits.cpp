@@ -44,18 +44,34 @@ __extension__ typedef unsigned __int128 WideUnsigned;
 // are converted with whole-number arithmetic, the rest through to_chars.
 constexpr int MAX_WIDE_PLACES = 44;
 
-// The decimal digits of a whole number, most significant first.
-std::string wideDigits(WideUnsigned number) {
+constexpr std::array<WideUnsigned, MAX_WIDE_PLACES + 1> POWERS_OF_FIVE = [] {
+    std::array<WideUnsigned, MAX_WIDE_PLACES + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 5;
+    }
+    return powers;
+}();
+
+// The decimal digits of a whole number, most significant first, at the end of `buffer`;
+// returns where they begin.
+char* wideDigits(WideUnsigned number, std::array<char, 40>& buffer) {
     constexpr std::uint64_t CHUNK = 10'000'000'000'000'000'000ULL;  // 10^19
-    std::array<char, 40> buffer{};
-    char* const end = buffer.data() + buffer.size();
-    char* first = end;
-    while (number >= CHUNK) {
+    char* first = buffer.data() + buffer.size();
+    if (number >= CHUNK) {
         auto low = static_cast<std::uint64_t>(number % CHUNK);
         number /= CHUNK;
         for (int i = 0; i < 19; ++i) {
             *--first = static_cast<char>('0' + low % 10);
             low /= 10;
+        }
+        if (number >= CHUNK) {
+            low = static_cast<std::uint64_t>(number % CHUNK);
+            number /= CHUNK;
+            for (int i = 0; i < 19; ++i) {
+                *--first = static_cast<char>('0' + low % 10);
+                low /= 10;
+            }
         }
     }
     auto rest = static_cast<std::uint64_t>(number);
@@ -63,7 +79,34 @@ std::string wideDigits(WideUnsigned number) {
         *--first = static_cast<char>('0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
-    return std::string(first, end);
+    return first;
+}
+
+// The exact digits [first, last) of a magnitude 0.ddd x 10^pointPosition, rounded half up to
+// 16 significant digits in place, trailing zeros dropped: the one string made for a value.
+DecimalDigits roundedExact(bool negative, char* first, char* last, int pointPosition) {
+    if (last - first > MAX_SIGNIFICANT_DIGITS) {
+        const bool up = first[MAX_SIGNIFICANT_DIGITS] >= '5';
+        last = first + MAX_SIGNIFICANT_DIGITS;
+        if (up) {
+            char* at = last - 1;
+            while (at >= first && *at == '9') {
+                *at-- = '0';
+            }
+            if (at < first) {
+                return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
+            }
+            ++*at;
+        }
+    }
+    while (last > first && last[-1] == '0') {
+        --last;
+    }
+    if (last == first) {
+        return zeroWithSign(negative);
+    }
+    return DecimalDigits{negative, std::string(first, last),
+                         static_cast<std::int16_t>(pointPosition)};
 }
 
 // The exact digits through to_chars, for the smallest values.
@@ -107,21 +150,18 @@ DecimalDigits toDecimalDigits(float value) {
         mantissa >>= 1;
         --places;
     }
-    DecimalDigits exact;
-    if (places <= 0) {
-        const std::string digits = wideDigits(static_cast<WideUnsigned>(mantissa) << -places);
-        exact = trimmed(std::signbit(value), digits, static_cast<int>(digits.size()));
-    } else if (places <= MAX_WIDE_PLACES) {
-        WideUnsigned scaled = mantissa;
-        for (int i = 0; i < places; ++i) {
-            scaled *= 5;
+    if (places <= MAX_WIDE_PLACES) {
+        std::array<char, 40> buffer{};
+        char* const last = buffer.data() + buffer.size();
+        if (places <= 0) {
+            char* const first = wideDigits(static_cast<WideUnsigned>(mantissa) << -places, buffer);
+            return roundedExact(std::signbit(value), first, last, static_cast<int>(last - first));
         }
-        const std::string digits = wideDigits(scaled);
-        exact = trimmed(std::signbit(value), digits, static_cast<int>(digits.size()) - places);
-    } else {
-        exact = exactByConversion(value, places);
+        char* const first = wideDigits(mantissa * POWERS_OF_FIVE[places], buffer);
+        return roundedExact(std::signbit(value), first, last,
+                            static_cast<int>(last - first) - places);
     }
-    return roundDigits(exact, MAX_SIGNIFICANT_DIGITS);
+    return roundDigits(exactByConversion(value, places), MAX_SIGNIFICANT_DIGITS);
 }
 
 DecimalDigits toDecimalDigits(std::int16_t value) {

@@ -38,7 +38,11 @@ int runProgram() {
     // Console text goes to standard output when that is not the terminal, or when the
     // terminal cannot be addressed.
     const bool standardOutputMode = !streams.outputIsConsole() || !terminal.addressable();
-    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr);
+    StreamGlyphs glyphs = StreamGlyphs::Bytes;
+    if (streams.outputIsConsole()) {
+        glyphs = terminal.utf8() ? StreamGlyphs::Utf8 : StreamGlyphs::Ascii;
+    }
+    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr, glyphs);
 
     const bool keysFromTerminal = streams.inputIsConsole() && terminal.present();
     std::unique_ptr<KeySource> keys;
@@ -74,6 +78,7 @@ int runProgram() {
         [&] {
             console.screen().blankRows(console.height(), console.height());
             console.present();
+            console.screen().releaseToStream();
         },
         [&] { slot.closeAllFiles(); },
         [&] {

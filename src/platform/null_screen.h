@@ -20,6 +20,7 @@ class NullScreen : public Screen {
     void moveCursor(int, int) override {}
     void setCursorShape(CursorShape) override {}
     void bell() override {}
+    void releaseToStream() override {}
     void flush() override {}
 
   private:

@@ -105,7 +105,7 @@ class TerminalCase(unittest.TestCase):
         s.wait_for_keys()
 
     def enter(self, text=""):
-        """Types an entry and Enter, then waits for the next prompt or the report."""
+        """Types an entry, if any, and Enter."""
         if text:
             self.session.type(text)
         self.session.keys("Enter")
@@ -128,13 +128,8 @@ class TerminalCase(unittest.TestCase):
         before, after = s.modes()
         self.assertNotEqual(before, "unavailable")
         self.assertEqual(after, before, "termios modes not restored")
-        fd = os.open(s.info("pane_tty"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            lflag = termios.tcgetattr(fd)[3]
-        finally:
-            os.close(fd)
-        self.assertEqual(lflag & (termios.ICANON | termios.ECHO | termios.ISIG),
-                         termios.ICANON | termios.ECHO | termios.ISIG)
+        normal = termios.ICANON | termios.ECHO | termios.ISIG
+        self.assertEqual(s.tty_local_modes() & normal, normal)
         self.assertEqual((s.info("scroll_region_upper"), s.info("scroll_region_lower")),
                          ("0", str(HEIGHT - 1)))
         self.assertEqual(s.info("cursor_flag"), "1", "cursor hidden")
@@ -179,7 +174,7 @@ class CompletedRuns(TerminalCase):
         self.assertEqual(self.dir.read("wayp.rlt"), example_report())
         # The report is written in the normal rendition: the capture shows no attribute.
         plain = s.tmux("capture-pane", "-p", "-e", "-t", s.target)
-        self.assertNotIn("\x1b[", plain.replace("\x1b[0m", "").replace("\x1b[39m", ""))
+        self.assertNotIn("\x1b[", plain)
 
     def test_a_long_report_scrolls_above_the_last_row_and_wraps_long_rows(self):
         self.dir.copy_fixture("terminal_big.dat", "big.dat")

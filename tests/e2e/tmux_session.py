@@ -40,6 +40,8 @@ class Session:
         self.env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.target = "wayp:0.0"
         self._pid = None
+        self._socket_path = None
+        self._tty = None
 
     # -- tmux --------------------------------------------------------------------------------
 
@@ -57,6 +59,7 @@ class Session:
                   "-c", self.cwd, " ".join(_quote(a) for a in wrapper))
         self.tmux("pipe-pane", "-O", "-t", self.target,
                   "cat >> %s" % _quote(self.path("output")))
+        self._socket_path = self.tmux("display-message", "-p", "#{socket_path}").strip()
         with open(self.path("go"), "w"):
             pass
 
@@ -65,10 +68,18 @@ class Session:
             self.tmux("kill-server")
         except (RuntimeError, subprocess.TimeoutExpired):
             pass
-        # The program and the wrapper end with their pane; make sure of it by their ids.
+        if self._socket_path:
+            try:
+                os.unlink(self._socket_path)
+            except FileNotFoundError:
+                pass
+        # The program and the wrapper end with their pane; make sure of it, by their ids.
+        deadline = time.monotonic() + 2
         for name in ("pid", "wrapper_pid"):
             pid = self._read_int(name)
-            if pid is not None and _alive(pid):
+            while _alive(pid) and time.monotonic() < deadline:
+                time.sleep(POLL)
+            if _alive(pid):
                 try:
                     os.kill(pid, signal.SIGKILL)
                 except ProcessLookupError:
@@ -173,14 +184,18 @@ class Session:
     def wait_output(self, condition, what):
         self.wait_until(lambda: condition(self.output()), what)
 
-    def _tty_raw(self):
-        tty = self.info("pane_tty")
-        fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    def tty_local_modes(self):
+        """The local-mode flags (c_lflag) of the pane's terminal as they stand now."""
+        if self._tty is None:
+            self._tty = self.info("pane_tty")
+        fd = os.open(self._tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
         try:
-            lflag = termios.tcgetattr(fd)[3]
+            return termios.tcgetattr(fd)[3]
         finally:
             os.close(fd)
-        return lflag & (termios.ICANON | termios.ECHO) == 0
+
+    def _tty_raw(self):
+        return self.tty_local_modes() & (termios.ICANON | termios.ECHO) == 0
 
     def _read(self, name):
         with open(self.path(name)) as f:
@@ -197,22 +212,23 @@ def _quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
-def _alive(pid):
+def _state(pid):
+    """The process state letter (R, S, Z, ...), or None when there is no such process."""
     if pid is None:
-        return False
+        return None
     try:
         with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
-        return False
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def _alive(pid):
+    return _state(pid) not in (None, "Z", "X")
 
 
 def _sleeping(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "S"
-    except FileNotFoundError:
-        return False
+    return _state(pid) == "S"
 
 
 # -- the wrapper in the pane -----------------------------------------------------------------
@@ -232,6 +248,7 @@ def _write(state, name, text):
 
 
 def _wrap(state, binary):
+    server = os.getppid()
     _write(state, "wrapper_pid", str(os.getpid()))
     deadline = time.monotonic() + 30
     while not os.path.exists(os.path.join(state, "go")) and time.monotonic() < deadline:
@@ -252,9 +269,8 @@ def _wrap(state, binary):
     # Keep the pane, and so the screen, until the test ends its tmux server.
     for number in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT):
         signal.signal(number, signal.SIG_DFL)
-    parent = os.getppid()
     deadline = time.monotonic() + 300
-    while os.getppid() == parent and time.monotonic() < deadline:
+    while os.getppid() == server and time.monotonic() < deadline:
         time.sleep(0.1)
 
 

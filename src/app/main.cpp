@@ -1,6 +1,5 @@
 // wayp: the least-cost route through a staged network, by backward recursion over the stages.
 
-#include <clocale>
 #include <csignal>
 #include <memory>
 
@@ -26,8 +25,6 @@ namespace {
 using namespace wayp;
 
 int runProgram() {
-    // The terminal's codeset decides how glyphs are shown; numbers never use the locale.
-    std::setlocale(LC_ALL, "");
     installSignalHandlers();
 
     PosixStandardStreams streams;

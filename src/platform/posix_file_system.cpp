@@ -13,7 +13,8 @@ namespace {
 
 OpenResult openFile(const std::string& path, int flags) {
     for (;;) {
-        const int handle = ::open(path.c_str(), flags | O_CLOEXEC);
+        // A new file gets the usual mode, narrowed by the user's umask.
+        const int handle = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
         if (handle >= 0) {
             return {handle, 0};
         }

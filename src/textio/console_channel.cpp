@@ -34,7 +34,6 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
 void ConsoleChannel::endLine() {
     if (output_) {
         output_->writeOutput("\r\n");
-        output_->flushOutput();
         outputColumn_ = 1;
         return;
     }

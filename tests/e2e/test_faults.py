@@ -1,5 +1,6 @@
-"""The real binary through pipes against awkward files: a device that refuses every write, a
-FIFO, a directory, a huge field. Each run must end, with the right status, and never hang."""
+"""The real binary through pipes against awkward data files: a FIFO, a directory, a huge
+field. Each run must end, with the right status, and never hang. (A device that refuses every
+write as the result file is in test_devices.)"""
 
 import os
 import sys
@@ -20,13 +21,6 @@ class Faults(unittest.TestCase):
 
     def run_wayp(self, stdin):
         return run(BINARY, self.dir, stdin, timeout=TIMEOUT)
-
-    def test_a_device_that_refuses_writes_as_the_result_file(self):
-        status, out, _ = self.run_wayp(b"\r/dev/full\r")
-        self.assertEqual(status, 57)
-        # The first lines go to the result file before the console, so none is shown.
-        self.assertEqual(out, prompts(b"", b"/dev/full") +
-                         failure_line(b"Device I/O error", b"0134"))
 
     def test_a_fifo_as_the_data_file_is_read_as_any_file(self):
         fifo = self.dir.file("net.fifo")

@@ -33,7 +33,7 @@ int runProgram() {
     if (terminal.addressable()) {
         screen = std::make_unique<PosixScreen>(terminal);
     } else {
-        screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows());
+        screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
     }
     // Console text goes to standard output when that is not the terminal, or when the
     // terminal cannot be addressed.

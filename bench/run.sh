@@ -9,8 +9,7 @@
 #
 # Usage: bench/run.sh [RUNS]   (RUNS timed runs of each command, 200 by default)
 # Needs cmake, a C++ compiler, python3, strace, /usr/bin/time (Debian package "time") and
-# libbenchmark-dev; hyperfine is used for the timing when it is installed (WAYP_BENCH_TIMER=python
-# takes the python loop of bench/timing.py instead).
+# libbenchmark-dev. The timing spawns each run directly (bench/spawn_timer.cpp).
 # The logs of the last run are kept in bench/out/.
 set -euo pipefail
 
@@ -56,21 +55,15 @@ output_bytes=$(wc -c <stdout.txt)
 result_bytes=$(wc -c <"$result")
 
 echo "== timing $runs runs of each command"
-if [ "${WAYP_BENCH_TIMER:-}" != python ] && command -v hyperfine >/dev/null; then
-  timer=hyperfine
-  detached hyperfine --shell=sh --warmup 5 --runs "$runs" --style basic \
-    --export-json times.json \
-    --command-name wayp "exec '$binary' <input.txt >stdout.txt" \
-    --command-name cat "exec cat same-bytes.txt >cat.txt"
-else
-  timer="python loop"
-  python3 "$root/bench/timing.py" "$runs" input.txt stdout.txt "$binary" >wayp-times.json
-  python3 "$root/bench/timing.py" "$runs" same-bytes.txt cat.txt cat >cat-times.json
-  python3 - wayp-times.json cat-times.json >times.json <<'EOF'
+# Each run is spawned directly, in a session of its own, so no shell start-up is counted.
+c++ -O2 -std=c++20 -o spawn_timer "$root/bench/spawn_timer.cpp"
+timer="spawn_timer"
+./spawn_timer "$runs" input.txt stdout.txt "$binary" >wayp-times.json
+./spawn_timer "$runs" same-bytes.txt cat.txt cat >cat-times.json
+python3 - wayp-times.json cat-times.json >times.json <<'EOF'
 import json, sys
 print(json.dumps({"results": [json.load(open(path))["results"][0] for path in sys.argv[1:]]}))
 EOF
-fi
 read -r wayp_median cat_median < <(python3 -c '
 import json
 results = json.load(open("times.json"))["results"]

@@ -82,8 +82,9 @@ def main():
                 in_report = in_report or open_files[call.result] == result_name
             continue
         if call.name == "close":
-            if open_files.pop(call.fd(), None) == result_name:
-                in_report = False
+            # The report runs from the result file's creation to the end of the process: the
+            # console's last block goes out after the file is closed.
+            open_files.pop(call.fd(), None)
             continue
         fd = call.fd()
         name = open_files.get(fd)

@@ -1,0 +1,130 @@
+// Data file bytes through the whole computing part of a run: the field reader, the loading of
+// the network, the backward recursion, the route tracing and the report to two channels.
+//
+// Properties: a failure is a RunError and nothing else; how the bytes are cut into blocks does
+// not change the outcome; both channels receive the same items in the same order; the report
+// holds no control byte but the CR LF of its line ends.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure/run_error.h"
+#include "fuzz_check.h"
+#include "report/result_report.h"
+#include "solver/backward_solver.h"
+#include "solver/problem_loader.h"
+#include "solver/route_tracer.h"
+#include "solver/stage_problem.h"
+#include "textio/byte_source.h"
+#include "textio/field_reader.h"
+#include "textio/text_channel.h"
+
+namespace {
+
+using wayp::ByteSource;
+using wayp::RunError;
+
+// The input as a data file that hands out at most `block` bytes a read.
+class MemorySource : public ByteSource {
+public:
+    MemorySource(std::string_view bytes, std::size_t block, bool characterDevice)
+        : bytes_(bytes), block_(block), characterDevice_(characterDevice) {}
+
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        // A read of nothing is how the end is told, so the reader must never ask for nothing.
+        FUZZ_EXPECT(capacity > 0);
+        const std::size_t count = std::min({capacity, block_, bytes_.size() - position_});
+        if (count > 0) {
+            std::memcpy(buffer, bytes_.data() + position_, count);
+        }
+        position_ += count;
+        return count;
+    }
+    bool isCharacterDevice() const override { return characterDevice_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t block_;
+    bool characterDevice_;
+    std::size_t position_ = 0;
+};
+
+// What a channel was given, call by call, and the bytes of the report it makes up.
+class RecordingChannel : public wayp::TextChannel {
+public:
+    void writeItem(std::string_view text) override { record('I', text); }
+    void writeTemplateText(std::string_view text) override { record('T', text); }
+    void endLine() override {
+        calls_ += 'E';
+        report_ += "\r\n";
+    }
+
+    const std::string& calls() const { return calls_; }
+    const std::string& report() const { return report_; }
+
+private:
+    void record(char kind, std::string_view text) {
+        for (const char c : text) {
+            FUZZ_EXPECT(static_cast<unsigned char>(c) >= 0x20);
+        }
+        calls_ += kind;
+        calls_ += std::to_string(text.size());
+        calls_ += ':';
+        calls_ += text;
+        report_ += text;
+    }
+
+    std::string calls_;
+    std::string report_;
+};
+
+struct Outcome {
+    // 0 after a completed report.
+    int failure = 0;
+    std::string report;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome run(std::string_view bytes, std::size_t block, bool characterDevice) {
+    MemorySource source(bytes, block, characterDevice);
+    RecordingChannel resultFile;
+    RecordingChannel console;
+    Outcome outcome;
+    try {
+        wayp::FieldReader reader(source);
+        const wayp::StageProblem problem = wayp::loadProblem(reader);
+        wayp::StageSolution solution;
+        wayp::solveBackward(problem, solution);
+        wayp::traceRoute(problem, solution);
+        wayp::writeReport(problem, solution, resultFile, console);
+        // A completed report has at least its separator lines.
+        FUZZ_EXPECT(!resultFile.report().empty());
+    } catch (const RunError& error) {
+        FUZZ_EXPECT(error.code() >= 1 && error.code() <= 255);
+        outcome.failure = error.code();
+    }
+    // The result file and the console are written statement by statement in the same order, so
+    // even a failure part-way leaves them with the same items.
+    FUZZ_EXPECT(resultFile.calls() == console.calls());
+    outcome.report = resultFile.report();
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Outcome whole = run(bytes, bytes.size() + 1, false);
+    // Blocks of 1 to 7 bytes put block ends inside fields, line ends and pushed-back bytes.
+    const Outcome pieces = run(bytes, size % 7 + 1, false);
+    FUZZ_EXPECT(whole == pieces);
+    // From a character device 0x1A is data, so the outcome may differ; it must still hold up.
+    run(bytes, size % 5 + 1, true);
+    return 0;
+}

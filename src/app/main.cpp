@@ -1,1 +1,103 @@
-int main() { return 0; }
+// wayp: the least-cost route through a staged network, by backward recursion over the stages.
+
+#include <clocale>
+#include <csignal>
+#include <memory>
+
+#include "app/keyboard_device.h"
+#include "app/run_driver.h"
+#include "failure/break_request.h"
+#include "failure/failure_report.h"
+#include "platform/null_screen.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_keyboard.h"
+#include "platform/posix_screen.h"
+#include "platform/posix_standard_streams.h"
+#include "platform/process.h"
+#include "platform/raw_mode.h"
+#include "platform/terminal.h"
+#include "textio/file_slot.h"
+#include "textio/line_editor.h"
+#include "textio/result_file_channel.h"
+#include "textio/stream_key_source.h"
+
+namespace {
+
+using namespace wayp;
+
+int runProgram() {
+    // The terminal's codeset decides how glyphs are shown; numbers never use the locale.
+    std::setlocale(LC_ALL, "");
+    installSignalHandlers();
+
+    PosixStandardStreams streams;
+    Terminal terminal;
+    std::unique_ptr<Screen> screen;
+    if (terminal.addressable()) {
+        screen = std::make_unique<PosixScreen>(terminal);
+    } else {
+        screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows());
+    }
+    // Console text goes to standard output when that is not the terminal, or when the
+    // terminal cannot be addressed.
+    const bool standardOutputMode = !streams.outputIsConsole() || !terminal.addressable();
+    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr);
+
+    const bool keysFromTerminal = streams.inputIsConsole() && terminal.present();
+    std::unique_ptr<KeySource> keys;
+    if (keysFromTerminal) {
+        keys = std::make_unique<PosixKeyboard>(0, terminal.eraseByte(), terminal.addressable());
+    } else {
+        keys = std::make_unique<StreamKeySource>(streams);
+    }
+    const bool echoOnScreen = !(standardOutputMode && !streams.inputIsConsole());
+
+    // The terminal is raw only while a name is edited or a key awaited.
+    auto editLine = [&] {
+        RawMode raw(terminal);
+        LineEditor editor(console, *keys, echoOnScreen);
+        return editor.editLine();
+    };
+    KeyboardDevice::TerminalKeyReader terminalKey;
+    if (keysFromTerminal) {
+        terminalKey = [&] {
+            RawMode raw(terminal);
+            return keys->readKey();
+        };
+    }
+    KeyboardDevice keyboardDevice(streams, console, terminalKey, [] { std::raise(SIGINT); });
+
+    PosixFileSystem files;
+    FileSlot slot(files, &keyboardDevice);
+    ResultFileChannel resultFile(slot, console);
+    RunDriver driver(console, editLine, slot, resultFile);
+
+    FailedRunServices failed{
+        streams,
+        [&] {
+            console.screen().blankRows(console.height(), console.height());
+            console.present();
+        },
+        [&] { slot.closeAllFiles(); },
+        [&] {
+            RawMode raw(terminal);
+            keys->discardTypeahead();
+            keys->readKey();
+        },
+    };
+
+    int status = 0;
+    try {
+        driver.run();
+    } catch (const RunError& error) {
+        status = reportRunError(error, driver.failureAddress(), failed);
+    } catch (const BreakRequest&) {
+        status = reportBreak(driver.failureAddress(), failed);
+    }
+    streams.flushOutput();
+    return status;
+}
+
+}  // namespace
+
+int main() { wayp::endProcess(runProgram()); }

@@ -1,0 +1,56 @@
+#include "solver/problem_loader.h"
+
+#include "failure/run_error.h"
+
+namespace wayp {
+namespace {
+
+constexpr float HIGHEST_COUNT = static_cast<float>(MAX_INDEX);
+
+void checkStageCount(float count) {
+    if (count < 1 || count > HIGHEST_COUNT) {
+        throw RunError(FailureCode::SubscriptOutOfRange);
+    }
+}
+
+void checkNodeCount(float count) {
+    // A count of 0 or less only means the stage has no nodes to read.
+    if (count > HIGHEST_COUNT) {
+        throw RunError(FailureCode::SubscriptOutOfRange);
+    }
+}
+
+}  // namespace
+
+StageProblem loadProblem(FieldReader& reader) {
+    StageProblem problem;
+    reader.readTextField();  // the title
+    problem.stageCount = reader.readSingleField();
+    checkStageCount(problem.stageCount);
+    reader.readTextField();  // the heading
+
+    // Single-precision counters from 1 while they do not exceed their limit, as the counts are
+    // single-precision values too; with whole counts this is ordinary counting.
+    for (float i = 1; i <= problem.stageCount; i += 1) {
+        float& count = problem.nodeCount[tableIndex(i)];
+        count = reader.readSingleField();
+        checkNodeCount(count);
+    }
+    for (float i = 1; i <= problem.stageCount - 1; i += 1) {
+        const int stage = tableIndex(i);
+        for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
+            for (float k = 1; k <= problem.nodeCount[stage + 1]; k += 1) {
+                problem.branchCost[stage][tableIndex(j)][tableIndex(k)] = reader.readSingleField();
+            }
+        }
+    }
+    for (float i = 1; i <= problem.stageCount; i += 1) {
+        const int stage = tableIndex(i);
+        for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
+            problem.nodeLabel[stage][tableIndex(j)] = reader.readIntegerField();
+        }
+    }
+    return problem;
+}
+
+}  // namespace wayp

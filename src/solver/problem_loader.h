@@ -1,0 +1,14 @@
+#pragma once
+
+#include "solver/stage_problem.h"
+#include "textio/field_reader.h"
+
+namespace wayp {
+
+// Reads one network from the data file, field by field: title, stage count, heading, the node
+// count of each stage, the branch costs stage by stage and row by row, then the node labels.
+// Nothing after the last label is read. A stage count below 1 or above MAX_INDEX, or a node count
+// above MAX_INDEX, does not fit the tables and raises SubscriptOutOfRange as soon as it is read.
+StageProblem loadProblem(FieldReader& reader);
+
+}  // namespace wayp

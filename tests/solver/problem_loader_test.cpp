@@ -1,0 +1,237 @@
+#include "solver/problem_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "failure/run_error.h"
+#include "textio/block_source.h"
+
+namespace wayp {
+namespace {
+
+using testing::BlockSource;
+
+// The example network: four stages of one, three, two and one node, labelled 1 | 2 3 4 | 5 6 | 7.
+const std::string EXAMPLE =
+    "Example network\r\n4\r\nNodes per stage\r\n1,3,2,1\r\n2,4,3\r\n7,4\r\n3,2\r\n4,1\r\n"
+    "1\r\n4\r\n1\r\n2,3,4\r\n5,6\r\n7\r\n";
+
+StageProblem exampleProblem() {
+    StageProblem p;
+    p.stageCount = 4;
+    const float counts[] = {1, 3, 2, 1};
+    for (int i = 1; i <= 4; ++i) {
+        p.nodeCount[i] = counts[i - 1];
+    }
+    p.branchCost[1][1][1] = 2;
+    p.branchCost[1][1][2] = 4;
+    p.branchCost[1][1][3] = 3;
+    p.branchCost[2][1][1] = 7;
+    p.branchCost[2][1][2] = 4;
+    p.branchCost[2][2][1] = 3;
+    p.branchCost[2][2][2] = 2;
+    p.branchCost[2][3][1] = 4;
+    p.branchCost[2][3][2] = 1;
+    p.branchCost[3][1][1] = 1;
+    p.branchCost[3][2][1] = 4;
+    p.nodeLabel[1][1] = 1;
+    p.nodeLabel[2][1] = 2;
+    p.nodeLabel[2][2] = 3;
+    p.nodeLabel[2][3] = 4;
+    p.nodeLabel[3][1] = 5;
+    p.nodeLabel[3][2] = 6;
+    p.nodeLabel[4][1] = 7;
+    return p;
+}
+
+// Every entry of every table, index 0 included, so that a stray write shows.
+void expectSameProblem(const StageProblem& got, const StageProblem& want) {
+    EXPECT_EQ(got.stageCount, want.stageCount);
+    for (int i = 0; i < TABLE_SIZE; ++i) {
+        EXPECT_EQ(got.nodeCount[i], want.nodeCount[i]) << "nodeCount " << i;
+        for (int j = 0; j < TABLE_SIZE; ++j) {
+            EXPECT_EQ(got.nodeLabel[i][j], want.nodeLabel[i][j]) << "nodeLabel " << i << "," << j;
+            for (int k = 0; k < TABLE_SIZE; ++k) {
+                EXPECT_EQ(got.branchCost[i][j][k], want.branchCost[i][j][k])
+                    << "branchCost " << i << "," << j << "," << k;
+            }
+        }
+    }
+}
+
+int failureOf(const std::string& data) {
+    BlockSource source(data);
+    FieldReader reader(source);
+    try {
+        loadProblem(reader);
+    } catch (const RunError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+struct SameProblemCase {
+    const char* name;
+    std::string data;
+};
+
+class LoadsTheExample : public ::testing::TestWithParam<SameProblemCase> {};
+
+TEST_P(LoadsTheExample, IntoItsTables) {
+    BlockSource source(GetParam().data, 5);
+    FieldReader reader(source);
+    expectSameProblem(loadProblem(reader), exampleProblem());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, LoadsTheExample,
+    ::testing::Values(
+        SameProblemCase{"CrLfLines", EXAMPLE},
+        SameProblemCase{"BlankSeparated",
+                        "Example network\r\n4\r\nNodes per stage\r\n1 3 2 1\r\n"
+                        "2 4 3 7 4 3 2 4 1 1 4  1 2 3 4 5 6 7\r\n"},
+        SameProblemCase{"OneNumberPerLine",
+                        "\"Example, network\"\r\n4\r\nNodes\r\n1\r\n3\r\n2\r\n1\r\n2\r\n4\r\n3\r\n"
+                        "7\r\n4\r\n3\r\n2\r\n4\r\n1\r\n1\r\n4\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"},
+        SameProblemCase{"ExtraFieldsAfterTheLastLabel", EXAMPLE + "8,9\r\nmore text\r\n"}),
+    [](const ::testing::TestParamInfo<SameProblemCase>& param) { return param.param.name; });
+
+TEST(LoadProblem, BundledExampleFileHasCrLfLinesAndLoads) {
+    // The source tree's root, from this file's own path.
+    const std::string here = __FILE__;
+    const std::string root = here.substr(0, here.rfind("tests/solver/"));
+    std::FILE* file = std::fopen((root + "examples/wayp.dat").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string content;
+    char block[512];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) {
+        content.append(block, n);
+    }
+    std::fclose(file);
+    EXPECT_EQ(content, EXAMPLE);
+    BlockSource source(content);
+    FieldReader reader(source);
+    expectSameProblem(loadProblem(reader), exampleProblem());
+}
+
+TEST(LoadProblem, ReadsNothingAfterTheLastLabel) {
+    BlockSource source(EXAMPLE + "8,9\r\n");
+    FieldReader reader(source);
+    loadProblem(reader);
+    EXPECT_EQ(reader.readSingleField(), 8);
+}
+
+TEST(LoadProblem, SingleStageHasLabelsButNoCosts) {
+    BlockSource source("One\r\n1\r\nNodes\r\n1\r\n9\r\n");
+    FieldReader reader(source);
+    StageProblem want;
+    want.stageCount = 1;
+    want.nodeCount[1] = 1;
+    want.nodeLabel[1][1] = 9;
+    expectSameProblem(loadProblem(reader), want);
+    EXPECT_THROW(reader.readTextField(), RunError);  // every field was taken
+}
+
+TEST(LoadProblem, EmptyStageTakesNoCostsAndNoLabels) {
+    BlockSource source("T\r\n3\r\nH\r\n1,0,1\r\n5\r\n6\r\n");
+    FieldReader reader(source);
+    StageProblem want;
+    want.stageCount = 3;
+    want.nodeCount[1] = 1;
+    want.nodeCount[3] = 1;
+    want.nodeLabel[1][1] = 5;
+    want.nodeLabel[3][1] = 6;
+    expectSameProblem(loadProblem(reader), want);
+}
+
+TEST(LoadProblem, CountsBelowOneReadNothingAndFractionsCountWholeSteps) {
+    // Stage 2 of -3 nodes is empty; 2.5 nodes are two nodes, and 2.5 stages two stages.
+    BlockSource source("T\r\n2.5\r\nH\r\n2.5,-3\r\n7,8\r\n");
+    FieldReader reader(source);
+    StageProblem want;
+    want.stageCount = 2.5f;
+    want.nodeCount[1] = 2.5f;
+    want.nodeCount[2] = -3;
+    want.nodeLabel[1][1] = 7;
+    want.nodeLabel[1][2] = 8;
+    expectSameProblem(loadProblem(reader), want);
+}
+
+TEST(LoadProblem, TenStagesOfTenNodesFillTheTables) {
+    std::string data = "T\r\n10\r\nH\r\n";
+    for (int i = 0; i < 10; ++i) {
+        data += "10,";
+    }
+    for (int i = 0; i < 9 * 10 * 10; ++i) {
+        data += std::to_string(i) + " ";
+    }
+    for (int i = 0; i < 10 * 10; ++i) {
+        data += std::to_string(1000 + i) + ",";
+    }
+    BlockSource source(data);
+    FieldReader reader(source);
+    const StageProblem problem = loadProblem(reader);
+    EXPECT_EQ(problem.branchCost[1][1][1], 0);
+    EXPECT_EQ(problem.branchCost[1][1][10], 9);
+    EXPECT_EQ(problem.branchCost[9][10][10], 899);
+    EXPECT_EQ(problem.nodeLabel[1][1], 1000);
+    EXPECT_EQ(problem.nodeLabel[10][10], 1099);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string data;
+    FailureCode code;
+};
+
+class LoadProblemFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(LoadProblemFailure, RaisesItsFailure) {
+    EXPECT_EQ(failureOf(GetParam().data), static_cast<int>(GetParam().code));
+}
+
+std::string withLineFeedsOnly(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Bounds are checked as soon as the count is read: nothing follows these counts.
+INSTANTIATE_TEST_SUITE_P(
+    All, LoadProblemFailure,
+    ::testing::Values(
+        FailureCase{"EndsInsideTheLabels", EXAMPLE.substr(0, EXAMPLE.size() - 3),
+                    FailureCode::InputPastEndOfFile},
+        FailureCase{"EndsBeforeTheStageCount", "Title only\r\n", FailureCode::InputPastEndOfFile},
+        FailureCase{"EndByteInsideTheCosts",
+                    "T\r\n2\r\nH\r\n1,1\r\n\x1A"
+                    "5\r\n1,2\r\n",
+                    FailureCode::InputPastEndOfFile},
+        // The title runs on to the first comma, the stage count becomes 3, and the first
+        // node count reads 1 LF 2, which is 12.
+        FailureCase{"LineFeedLineEnds", withLineFeedsOnly(EXAMPLE),
+                    FailureCode::SubscriptOutOfRange},
+        FailureCase{"StageCountZero", "T\r\n0\r\n", FailureCode::SubscriptOutOfRange},
+        FailureCase{"StageCountEmpty", "T\r\n\r\n", FailureCode::SubscriptOutOfRange},
+        FailureCase{"StageCountNegative", "T\r\n-1\r\n", FailureCode::SubscriptOutOfRange},
+        FailureCase{"StageCountBelowOne", "T\r\n0.99\r\n", FailureCode::SubscriptOutOfRange},
+        FailureCase{"StageCountEleven", "T\r\n11\r\n", FailureCode::SubscriptOutOfRange},
+        FailureCase{"StageCountJustAboveTen", "T\r\n10.01\r\n", FailureCode::SubscriptOutOfRange},
+        FailureCase{"NodeCountEleven", "T\r\n3\r\nH\r\n1,11", FailureCode::SubscriptOutOfRange},
+        FailureCase{"NodeCountJustAboveTen", "T\r\n1\r\nH\r\n10.5",
+                    FailureCode::SubscriptOutOfRange},
+        FailureCase{"LabelBeyondSixteenBits", "T\r\n1\r\nH\r\n1\r\n40000\r\n",
+                    FailureCode::Overflow},
+        FailureCase{"CostBeyondSinglePrecision", "T\r\n2\r\nH\r\n1,1\r\n1E39\r\n",
+                    FailureCode::Overflow}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace wayp

@@ -31,7 +31,7 @@ using wayp::RunError;
 
 // The input as a data file that hands out at most `block` bytes a read.
 class MemorySource : public ByteSource {
-public:
+  public:
     MemorySource(std::string_view bytes, std::size_t block, bool characterDevice)
         : bytes_(bytes), block_(block), characterDevice_(characterDevice) {}
 
@@ -47,27 +47,24 @@ public:
     }
     bool isCharacterDevice() const override { return characterDevice_; }
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t block_;
     bool characterDevice_;
     std::size_t position_ = 0;
 };
 
-// What a channel was given, call by call, and the bytes of the report it makes up.
+// What a channel was given, call by call. Line ends are CR LF, so any other control byte in an
+// item would be a control byte in the report.
 class RecordingChannel : public wayp::TextChannel {
-public:
+  public:
     void writeItem(std::string_view text) override { record('I', text); }
     void writeTemplateText(std::string_view text) override { record('T', text); }
-    void endLine() override {
-        calls_ += 'E';
-        report_ += "\r\n";
-    }
+    void endLine() override { calls_ += 'E'; }
 
     const std::string& calls() const { return calls_; }
-    const std::string& report() const { return report_; }
 
-private:
+  private:
     void record(char kind, std::string_view text) {
         for (const char c : text) {
             FUZZ_EXPECT(static_cast<unsigned char>(c) >= 0x20);
@@ -76,35 +73,52 @@ private:
         calls_ += std::to_string(text.size());
         calls_ += ':';
         calls_ += text;
-        report_ += text;
     }
 
     std::string calls_;
-    std::string report_;
 };
 
+// How far a run came and what it computed. Tables are compared bit for bit.
 struct Outcome {
-    // 0 after a completed report.
+    // 0 after a completed run.
     int failure = 0;
-    std::string report;
+    bool loaded = false;
+    wayp::StageProblem problem;
+    wayp::StageSolution solution;
 
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const Outcome& other) const {
+        return failure == other.failure && loaded == other.loaded &&
+               sameBits(problem.stageCount, other.problem.stageCount) &&
+               sameBits(problem.nodeCount, other.problem.nodeCount) &&
+               sameBits(problem.nodeLabel, other.problem.nodeLabel) &&
+               sameBits(problem.branchCost, other.problem.branchCost) &&
+               sameBits(solution.costToGo, other.solution.costToGo) &&
+               sameBits(solution.nextLabel, other.solution.nextLabel) &&
+               sameBits(solution.route, other.solution.route);
+    }
+    template <typename T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 };
 
-Outcome run(std::string_view bytes, std::size_t block, bool characterDevice) {
+// Loads and solves; with `report`, writes the report as well and checks both channels.
+Outcome run(std::string_view bytes, std::size_t block, bool characterDevice, bool report) {
     MemorySource source(bytes, block, characterDevice);
+    Outcome outcome;
     RecordingChannel resultFile;
     RecordingChannel console;
-    Outcome outcome;
     try {
         wayp::FieldReader reader(source);
-        const wayp::StageProblem problem = wayp::loadProblem(reader);
-        wayp::StageSolution solution;
-        wayp::solveBackward(problem, solution);
-        wayp::traceRoute(problem, solution);
-        wayp::writeReport(problem, solution, resultFile, console);
-        // A completed report has at least its separator lines.
-        FUZZ_EXPECT(!resultFile.report().empty());
+        outcome.problem = wayp::loadProblem(reader);
+        outcome.loaded = true;
+        wayp::solveBackward(outcome.problem, outcome.solution);
+        wayp::traceRoute(outcome.problem, outcome.solution);
+        if (report) {
+            wayp::writeReport(outcome.problem, outcome.solution, resultFile, console);
+            // A completed report has at least its separator lines.
+            FUZZ_EXPECT(!resultFile.calls().empty());
+        }
     } catch (const RunError& error) {
         FUZZ_EXPECT(error.code() >= 1 && error.code() <= 255);
         outcome.failure = error.code();
@@ -112,7 +126,6 @@ Outcome run(std::string_view bytes, std::size_t block, bool characterDevice) {
     // The result file and the console are written statement by statement in the same order, so
     // even a failure part-way leaves them with the same items.
     FUZZ_EXPECT(resultFile.calls() == console.calls());
-    outcome.report = resultFile.report();
     return outcome;
 }
 
@@ -120,11 +133,11 @@ Outcome run(std::string_view bytes, std::size_t block, bool characterDevice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const Outcome whole = run(bytes, bytes.size() + 1, false);
+    const Outcome whole = run(bytes, bytes.size() + 1, false, true);
     // Blocks of 1 to 7 bytes put block ends inside fields, line ends and pushed-back bytes.
-    const Outcome pieces = run(bytes, size % 7 + 1, false);
+    const Outcome pieces = run(bytes, size % 7 + 1, false, false);
     FUZZ_EXPECT(whole == pieces);
     // From a character device 0x1A is data, so the outcome may differ; it must still hold up.
-    run(bytes, size % 5 + 1, true);
+    run(bytes, size % 5 + 1, true, false);
     return 0;
 }

@@ -109,8 +109,8 @@ void checkAgainst(std::string_view typed, std::string_view currentDirectory) {
 }
 
 void checkName(std::string_view typed) {
-    static const std::string deepDirectory = "/srv/" + std::string(60, 'd') + "/" +
-                                             std::string(50, 'e');
+    static const std::string deepDirectory =
+        "/srv/" + std::string(60, 'd') + "/" + std::string(50, 'e');
     checkAgainst(typed, "/");
     checkAgainst(typed, "/home/user/work");
     checkAgainst(typed, deepDirectory);

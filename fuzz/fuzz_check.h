@@ -14,9 +14,9 @@ namespace wayp::fuzzing {
 }  // namespace wayp::fuzzing
 
 // Checked in every build, the replay programs' release builds included.
-#define FUZZ_EXPECT(condition)                                                  \
-    do {                                                                        \
-        if (!(condition)) {                                                     \
-            ::wayp::fuzzing::propertyBroken(#condition, __FILE__, __LINE__);    \
-        }                                                                       \
+#define FUZZ_EXPECT(condition)                                               \
+    do {                                                                     \
+        if (!(condition)) {                                                  \
+            ::wayp::fuzzing::propertyBroken(#condition, __FILE__, __LINE__); \
+        }                                                                    \
     } while (false)

@@ -260,6 +260,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     typeOnTerminal(bytes, {80, 25, false, true}, Pauses::None, 0x7F);
     typeOnTerminal(bytes, {13, 4, false, true}, Pauses::EveryByte, 0x08);
+    // The smallest terminal there is: one column, and a text window of one row.
+    typeOnTerminal(bytes, {1, 2, false, true}, Pauses::Scattered, 0x7F);
     typeOnTerminal(bytes, {80, 25, true, true}, Pauses::Scattered, 0x7F);
     // A terminal that cannot be addressed sends no sequences and shows console text as a stream.
     typeOnTerminal(bytes, {80, 25, true, true}, Pauses::None, 0x7F, false);

@@ -15,17 +15,17 @@ namespace wayp {
 // screen as its glyph, Enter giving CR. On the terminal Ctrl-Z (or Ctrl-D) ends the data, and
 // Ctrl-C ends the program as it does outside an entry.
 class KeyboardDevice : public ByteSource {
-public:
+  public:
     // Reads one key from the terminal in raw mode; empty when standard input is redirected.
     using TerminalKeyReader = std::function<Key()>;
 
-    KeyboardDevice(StandardStreams& streams, ConsoleChannel& console,
-                   TerminalKeyReader terminalKey, std::function<void()> interrupt);
+    KeyboardDevice(StandardStreams& streams, ConsoleChannel& console, TerminalKeyReader terminalKey,
+                   std::function<void()> interrupt);
 
     std::size_t read(char* buffer, std::size_t capacity) override;
     bool isCharacterDevice() const override { return true; }
 
-private:
+  private:
     std::optional<unsigned char> nextTerminalByte();
 
     StandardStreams& streams_;

@@ -100,4 +100,6 @@ int runProgram() {
 
 }  // namespace
 
-int main() { wayp::endProcess(runProgram()); }
+int main() {
+    wayp::endProcess(runProgram());
+}

@@ -12,10 +12,7 @@ namespace wayp {
 
 RunDriver::RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& slot,
                      TextChannel& resultFile)
-    : console_(console),
-      editLine_(std::move(editLine)),
-      slot_(slot),
-      resultFile_(resultFile)) {}
+    : console_(console), editLine_(std::move(editLine)), slot_(slot), resultFile_(resultFile) {}
 
 void RunDriver::run() {
     console_.clear();

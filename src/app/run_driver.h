@@ -22,7 +22,7 @@ inline constexpr char RESULT_FILE_PROMPT[] =
 // every piece of state of the run. A failing step raises RunError (or BreakRequest while a
 // name is typed); the driver catches nothing and tells which step was in progress.
 class RunDriver {
-public:
+  public:
     RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& slot,
               TextChannel& resultFile);
 
@@ -31,7 +31,7 @@ public:
     // The address of the step in progress, for the failure report.
     FailureAddress failureAddress() const { return addressOf(step_); }
 
-private:
+  private:
     ConsoleChannel& console_;
     LineEditing editLine_;
     FileSlot& slot_;

@@ -17,7 +17,7 @@ struct FailureAddress {
 // A failure raised by a step of the run. Nothing catches it but the top of the program, which
 // writes the failure report; the address is the step the run driver was carrying out.
 class RunError : public std::exception {
-public:
+  public:
     explicit RunError(FailureCode code) : code_(static_cast<int>(code)) {}
     explicit RunError(int code) : code_(code) {}
 
@@ -25,7 +25,7 @@ public:
     std::string_view message() const;
     const char* what() const noexcept override;
 
-private:
+  private:
     int code_;
 };
 

@@ -10,7 +10,7 @@ enum class CursorShape { Underline, Block };
 // The text screen: rows and columns counted from 1, every cell in the normal attribute.
 // Drawing may be held back until flush(), which sends it in one piece.
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
 
     virtual int columns() const = 0;

@@ -7,7 +7,7 @@ namespace wayp {
 
 // The process's standard input and output, as the program sees them.
 class StandardStreams {
-public:
+  public:
     virtual ~StandardStreams() = default;
 
     // Whether each is the terminal (decided once at start).

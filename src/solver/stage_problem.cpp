@@ -5,6 +5,8 @@
 namespace wayp {
 
 // nearbyint rounds ties to even in the default rounding mode.
-int tableIndex(float counter) { return static_cast<int>(std::nearbyint(counter)); }
+int tableIndex(float counter) {
+    return static_cast<int>(std::nearbyint(counter));
+}
 
 }  // namespace wayp

@@ -6,7 +6,7 @@ namespace wayp {
 
 // The bytes of an opened data file, read in blocks.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
 
     // Fills up to `capacity` bytes; 0 means the end of the input. A refused read raises RunError.

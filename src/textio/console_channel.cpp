@@ -5,10 +5,7 @@
 namespace wayp {
 
 ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput)
-    : screen_(screen),
-      output_(standardOutput),
-      width_(screen.columns()),
-      height_(screen.rows()) {}
+    : screen_(screen), output_(standardOutput), width_(screen.columns()), height_(screen.rows()) {}
 
 void ConsoleChannel::writeItem(std::string_view text) {
     // The fit rule. An empty item never moves, even where the counted column of the
@@ -21,7 +18,9 @@ void ConsoleChannel::writeItem(std::string_view text) {
     writeBytes(text);
 }
 
-void ConsoleChannel::writeTemplateText(std::string_view text) { writeBytes(text); }
+void ConsoleChannel::writeTemplateText(std::string_view text) {
+    writeBytes(text);
+}
 
 void ConsoleChannel::writeBytes(std::string_view bytes) {
     if (output_) {
@@ -56,7 +55,9 @@ void ConsoleChannel::showOnScreen(std::string_view bytes) {
     }
 }
 
-void ConsoleChannel::screenLineEnd() { advanceLine(); }
+void ConsoleChannel::screenLineEnd() {
+    advanceLine();
+}
 
 void ConsoleChannel::advanceLine() {
     column_ = 1;

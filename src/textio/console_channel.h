@@ -13,7 +13,7 @@ namespace wayp {
 // In the standard-output mode channel text goes to standard output as plain bytes with CR LF
 // line ends instead, while the screen keeps its own cursor for the echo of an entry.
 class ConsoleChannel : public TextChannel {
-public:
+  public:
     // `standardOutput` null: channel text goes to the screen; otherwise to that stream.
     ConsoleChannel(Screen& screen, StandardStreams* standardOutput);
 
@@ -42,7 +42,7 @@ public:
     void present();
     Screen& screen() { return screen_; }
 
-private:
+  private:
     void advanceLine();
     void writeBytes(std::string_view bytes);
 

@@ -6,7 +6,7 @@ namespace wayp {
 
 // A destination of report text: the console or the result file. Bytes are code page 437.
 class TextChannel {
-public:
+  public:
     virtual ~TextChannel() = default;
 
     // A plain item: moved to a new line first when it does not fit in the rest of this one.

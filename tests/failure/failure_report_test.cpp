@@ -56,8 +56,8 @@ TEST(FailureReport, RedirectedReportIsOneLineAndNoKeyWait) {
 TEST(FailureReport, ConsoleRunWaitsForOneKeyAfterTheHint) {
     Harness harness(true);
     auto services = harness.services();
-    const int status = reportRunError(RunError(FailureCode::DiskFull),
-                                      FailureAddress{0x0D9E, 0x0134}, services);
+    const int status =
+        reportRunError(RunError(FailureCode::DiskFull), FailureAddress{0x0D9E, 0x0134}, services);
     EXPECT_EQ(status, 61);
     const std::string report = "\r\nDisk full in module WAYP     at address 0D9E:0134\r\n";
     EXPECT_EQ(harness.keyWaitOutput, report + "\r\nHit any key to return to system");

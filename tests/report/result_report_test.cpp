@@ -14,7 +14,7 @@ struct CallLog {
 };
 
 class LoggingChannel : public TextChannel {
-public:
+  public:
     LoggingChannel(char name, CallLog& log) : name_(name), log_(log) {}
     void writeItem(std::string_view text) override { record("item", text); }
     void writeTemplateText(std::string_view text) override { record("tmpl", text); }
@@ -24,7 +24,7 @@ public:
     }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     void record(const char* kind, std::string_view text) {
         std::string shown(text);
         if (shown == std::string(80, '\xC4')) {
@@ -60,34 +60,81 @@ TEST(ResultReport, WritesAlternateBetweenTheChannelsInTheFixedOrder) {
     writeReport(twoStages(), solution, file, console);
 
     const std::vector<std::string> expected = {
-        "F item =", "F end", "F tmpl StageCoach problem with   2 stages ", "F end",
-        "F item =", "F end",
-        "F item #  of NODEs = 1     2     3     4     5     6     7     8     9", "F end",
-        "C item =", "C end", "C tmpl StageCoach problem with   2 stages ", "C end",
-        "C item =", "C end",
-        "C item #  of NODEs = 1     2     3     4     5     6     7     8     9", "C end",
+        "F item =",
+        "F end",
+        "F tmpl StageCoach problem with   2 stages ",
+        "F end",
+        "F item =",
+        "F end",
+        "F item #  of NODEs = 1     2     3     4     5     6     7     8     9",
+        "F end",
+        "C item =",
+        "C end",
+        "C tmpl StageCoach problem with   2 stages ",
+        "C end",
+        "C item =",
+        "C end",
+        "C item #  of NODEs = 1     2     3     4     5     6     7     8     9",
+        "C end",
         // stage rows: each item to the file, then to the console
-        "F tmpl Stage  1  : ", "C tmpl Stage  1  : ", "F tmpl   1   ", "C tmpl   1   ",
-        "F item ", "F end", "C item ", "C end",
-        "F tmpl Stage  2  : ", "C tmpl Stage  2  : ", "F tmpl   2   ", "C tmpl   2   ",
-        "F item ", "F end", "C item ", "C end",
-        "F item =", "F end",
+        "F tmpl Stage  1  : ",
+        "C tmpl Stage  1  : ",
+        "F tmpl   1   ",
+        "C tmpl   1   ",
+        "F item ",
+        "F end",
+        "C item ",
+        "C end",
+        "F tmpl Stage  2  : ",
+        "C tmpl Stage  2  : ",
+        "F tmpl   2   ",
+        "C tmpl   2   ",
+        "F item ",
+        "F end",
+        "C item ",
+        "C end",
+        "F item =",
+        "F end",
         "F item # of Branches =   1       2       3       4       5       6       7       8",
         "F end",
-        "C item =", "C end",
+        "C item =",
+        "C end",
         "C item # of Branches =   1       2       3       4       5       6       7       8",
         "C end",
         // branch rows: the row template file first, the costs and the line end console first
-        "F tmpl C( 1 , 1 ,K)  =", "C tmpl C( 1 , 1 ,K)  =", "C tmpl    0.50 ",
-        "F tmpl    0.50 ", "C item ", "C end", "F item ", "F end",
+        "F tmpl C( 1 , 1 ,K)  =",
+        "C tmpl C( 1 , 1 ,K)  =",
+        "C tmpl    0.50 ",
+        "F tmpl    0.50 ",
+        "C item ",
+        "C end",
+        "F item ",
+        "F end",
         // the tail: console first
-        "C item =", "C end", "C item THE OPTIMUM ROUTE IS : ",
-        "F item =", "F end", "F item THE OPTIMUM ROUTE IS : ",
-        "C tmpl    1 ", "F tmpl    1 ", "C tmpl    2 ", "F tmpl    2 ",
-        "C item ", "C end", "C item THE MINIMUM COST  IS :  ", "C item  .5 ", "C end",
-        "C item =", "C end",
-        "F item ", "F end", "F item THE MINIMUM COST  IS :  ", "F item  .5 ", "F end",
-        "F item =", "F end",
+        "C item =",
+        "C end",
+        "C item THE OPTIMUM ROUTE IS : ",
+        "F item =",
+        "F end",
+        "F item THE OPTIMUM ROUTE IS : ",
+        "C tmpl    1 ",
+        "F tmpl    1 ",
+        "C tmpl    2 ",
+        "F tmpl    2 ",
+        "C item ",
+        "C end",
+        "C item THE MINIMUM COST  IS :  ",
+        "C item  .5 ",
+        "C end",
+        "C item =",
+        "C end",
+        "F item ",
+        "F end",
+        "F item THE MINIMUM COST  IS :  ",
+        "F item  .5 ",
+        "F end",
+        "F item =",
+        "F end",
     };
     EXPECT_EQ(log.calls, expected);
     EXPECT_EQ(file.text(), console.text());

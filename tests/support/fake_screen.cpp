@@ -35,7 +35,9 @@ void FakeScreen::moveCursor(int row, int column) {
     cursorColumn_ = column;
 }
 
-std::string FakeScreen::row(int row) const { return cells_.at(row - 1); }
+std::string FakeScreen::row(int row) const {
+    return cells_.at(row - 1);
+}
 
 std::string FakeScreen::trimmedRow(int row) const {
     std::string text = cells_.at(row - 1);

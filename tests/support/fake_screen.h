@@ -10,7 +10,7 @@ namespace wayp::testing {
 
 // A screen that records its cells, cursor, shape and bells, for tests without a terminal.
 class FakeScreen : public Screen {
-public:
+  public:
     FakeScreen(int columns = 80, int rows = 25);
 
     int columns() const override { return columns_; }
@@ -34,7 +34,7 @@ public:
     int flushes() const { return flushes_; }
     int writes() const { return writes_; }
 
-private:
+  private:
     int columns_;
     int rows_;
     std::vector<std::string> cells_;

@@ -10,10 +10,11 @@ namespace wayp::testing {
 
 // Standard streams that read from a string and record what is written and flushed.
 class RecordingStreams : public StandardStreams {
-public:
+  public:
     explicit RecordingStreams(std::string input = {}, bool inputIsConsole = false,
                               bool outputIsConsole = false)
-        : input_(std::move(input)), inputConsole_(inputIsConsole),
+        : input_(std::move(input)),
+          inputConsole_(inputIsConsole),
           outputConsole_(outputIsConsole) {}
 
     bool inputIsConsole() const override { return inputConsole_; }
@@ -38,7 +39,7 @@ public:
     const std::string& flushed() const { return output_; }
     int flushes() const { return flushes_; }
 
-private:
+  private:
     std::string input_;
     std::size_t position_ = 0;
     bool inputConsole_;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace wayp {
+
+// The screen when there is no terminal, or one that cannot be addressed: it keeps the size
+// the console counts with and draws nothing.
+class NullScreen : public Screen {
+  public:
+    explicit NullScreen(int columns = 80, int rows = 25) : columns_(columns), rows_(rows) {}
+
+    int columns() const override { return columns_; }
+    int rows() const override { return rows_; }
+    void writeText(int, int, std::string_view) override {}
+    void scrollUp(int, int) override {}
+    void blankRows(int, int) override {}
+    void moveCursor(int, int) override {}
+    void setCursorShape(CursorShape) override {}
+    void bell() override {}
+    void flush() override {}
+
+  private:
+    int columns_;
+    int rows_;
+};
+
+}  // namespace wayp

@@ -1,0 +1,122 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace wayp {
+namespace {
+
+OpenResult openFile(const std::string& path, int flags) {
+    for (;;) {
+        // A new file gets the usual mode, narrowed by the user's umask.
+        const int handle = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (handle >= 0) {
+            return {handle, 0};
+        }
+        if (errno != EINTR) {
+            return {-1, errno};
+        }
+    }
+}
+
+bool hasMode(FileHandle file, mode_t type) {
+    struct stat status {};
+    return ::fstat(file, &status) == 0 && (status.st_mode & S_IFMT) == type;
+}
+
+}  // namespace
+
+DirectoryResult PosixFileSystem::currentDirectory() {
+    // Grows the buffer for a directory deeper than PATH_MAX allows at first.
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            return {std::string(buffer.data()), 0};
+        }
+        if (errno != ERANGE || buffer.size() > (1u << 20)) {
+            return {{}, errno};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+OpenResult PosixFileSystem::openForReading(const std::string& path) {
+    return openFile(path, O_RDONLY);
+}
+
+OpenResult PosixFileSystem::openForWriting(const std::string& path) {
+    return openFile(path, O_WRONLY);
+}
+
+int PosixFileSystem::createEmptyFile(const std::string& path) {
+    const OpenResult created = openFile(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (created.error != 0) {
+        return created.error;
+    }
+    return close(created.handle);
+}
+
+TransferResult PosixFileSystem::read(FileHandle file, char* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t count = ::read(file, buffer, capacity);
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), 0};
+        }
+        if (errno != EINTR) {
+            return {0, errno};
+        }
+    }
+}
+
+TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
+    std::size_t taken = 0;
+    while (taken < size) {
+        const ssize_t count = ::write(file, bytes + taken, size - taken);
+        if (count > 0) {
+            taken += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return {taken, errno};
+        }
+    }
+    return {taken, 0};
+}
+
+int PosixFileSystem::truncateToZero(FileHandle file) {
+    while (::ftruncate(file, 0) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+int PosixFileSystem::close(FileHandle file) {
+    // Linux releases the handle even when close is interrupted, so it is never called twice:
+    // a second call could close a handle opened meanwhile.
+    if (::close(file) != 0 && errno != EINTR) {
+        return errno;
+    }
+    return 0;
+}
+
+bool PosixFileSystem::isCharacterDevice(FileHandle file) {
+    return hasMode(file, S_IFCHR);
+}
+
+bool PosixFileSystem::isDirectory(FileHandle file) {
+    return hasMode(file, S_IFDIR);
+}
+
+bool PosixFileSystem::directoryExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace wayp

@@ -1,0 +1,99 @@
+#include "platform/posix_keyboard.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace wayp {
+
+PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences)
+    : fd_(fd), decoder_(eraseByte, decodeSequences) {}
+
+Key PosixKeyboard::readKey() {
+    for (;;) {
+        if (const auto key = decoder_.take()) {
+            return *key;
+        }
+        // Bytes go to the decoder one at a time and only until a key comes out, so that
+        // discarding typeahead drops everything behind that key.
+        if (next_ < end_) {
+            decoder_.feed(buffer_[next_++]);
+            continue;
+        }
+        if (ended_) {
+            return Key::named(KeyCode::EndOfInput);
+        }
+        if (decoder_.pending()) {
+            const Wait wait = waitForInput(ESCAPE_TIMEOUT_MS);
+            if (wait == Wait::TimedOut) {
+                decoder_.timeout();
+                continue;
+            }
+            if (wait == Wait::Failed) {
+                ended_ = true;
+                decoder_.timeout();
+                continue;
+            }
+        }
+        fillBuffer();
+    }
+}
+
+PosixKeyboard::Wait PosixKeyboard::waitForInput(int timeoutMs) {
+    for (;;) {
+        pollfd entry{fd_, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, timeoutMs);
+        if (ready > 0) {
+            // A hang-up or an error is found by the read that follows.
+            return Wait::Ready;
+        }
+        if (ready == 0) {
+            return Wait::TimedOut;
+        }
+        if (errno != EINTR) {
+            return Wait::Failed;
+        }
+    }
+}
+
+void PosixKeyboard::fillBuffer() {
+    // Waiting in poll() first makes a read of 0 bytes mean the end, even when the terminal
+    // was left with VMIN 0, where a read returns at once with nothing.
+    if (waitForInput(-1) != Wait::Failed) {
+        for (;;) {
+            const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+            if (count > 0) {
+                next_ = 0;
+                end_ = static_cast<std::size_t>(count);
+                return;
+            }
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // Nothing after all (a non-blocking descriptor): wait again.
+                if (waitForInput(-1) != Wait::Failed) {
+                    continue;
+                }
+            }
+            break;
+        }
+    }
+    // The end of the input, EIO from a terminal that has gone, or any other failure: no
+    // byte will come any more. What the decoder still holds is committed first.
+    ended_ = true;
+    decoder_.timeout();
+}
+
+void PosixKeyboard::discardTypeahead() {
+    // On a descriptor that is not a terminal tcflush fails, and our own buffer is all the
+    // typeahead there is.
+    ::tcflush(fd_, TCIFLUSH);
+    decoder_.reset();
+    next_ = 0;
+    end_ = 0;
+}
+
+}  // namespace wayp

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "platform/key_decoder.h"
+#include "platform/key_source.h"
+
+namespace wayp {
+
+// The keys of a terminal: its bytes read in blocks and decoded, with poll() timing the wait
+// that tells a lone Esc from the start of a sequence. Raw mode is the caller's business; the
+// keyboard only reads.
+class PosixKeyboard : public KeySource {
+  public:
+    // `eraseByte`: the terminal's erase character (termios VERASE). `decodeSequences` false:
+    // each byte is a key, for a terminal that cannot be addressed (TERM=dumb).
+    PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences);
+
+    // The end of input, and an error such as EIO when the terminal has gone, give EndOfInput
+    // (after any Esc still pending), from then on.
+    Key readKey() override;
+    void discardTypeahead() override;
+
+  private:
+    enum class Wait { Ready, TimedOut, Failed };
+
+    Wait waitForInput(int timeoutMs);
+    void fillBuffer();
+
+    int fd_;
+    KeyDecoder decoder_;
+    std::array<unsigned char, 64> buffer_{};
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace wayp

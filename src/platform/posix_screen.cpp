@@ -1,0 +1,145 @@
+#include "platform/posix_screen.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/cp437.h"
+#include "platform/write_all.h"
+
+namespace wayp {
+namespace {
+
+constexpr std::string_view CSI = "\033[";
+
+void appendNumber(std::string& out, int value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, result.ptr);
+}
+
+}  // namespace
+
+PosixScreen::PosixScreen(Terminal& terminal)
+    : fd_(terminal.fd()),
+      columns_(terminal.columns()),
+      rows_(terminal.rows()),
+      utf8_(terminal.utf8()) {
+    pending_ += CSI;
+    pending_ += "0m";  // the normal attribute; nothing here changes it afterwards
+    pending_ += CSI;
+    pending_ += "?7l";  // autowrap off
+    if (hasScrollRegion()) {
+        setScrollRegion(1, rows_ - 1);
+    }
+    terminal.noteScreenSetUp();
+}
+
+void PosixScreen::place(int row, int column) {
+    pending_ += CSI;
+    appendNumber(pending_, row);
+    pending_ += ';';
+    appendNumber(pending_, column);
+    pending_ += 'H';
+}
+
+void PosixScreen::setScrollRegion(int top, int bottom) {
+    pending_ += CSI;
+    appendNumber(pending_, top);
+    pending_ += ';';
+    appendNumber(pending_, bottom);
+    pending_ += 'r';
+}
+
+void PosixScreen::writeText(int row, int column, std::string_view bytes) {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) {
+        return;
+    }
+    bytes =
+        bytes.substr(0, std::min(bytes.size(), static_cast<std::size_t>(columns_ - column + 1)));
+    if (bytes.empty()) {
+        return;
+    }
+    place(row, column);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (utf8_) {
+            appendCp437Utf8(pending_, byte);
+        } else {
+            pending_ += cp437AsciiLookAlike(byte);
+        }
+    }
+    cursorPlaced_ = false;
+}
+
+void PosixScreen::scrollUp(int top, int bottom) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_ - 1);
+    if (top > bottom) {
+        return;
+    }
+    if (top == bottom) {
+        // A window of one row: scrolling it only blanks it.
+        blankRows(top, top);
+        return;
+    }
+    // A line feed on the bottom row of the scroll region moves the region's rows up.
+    const bool isWindow = top == 1 && bottom == rows_ - 1;
+    if (!isWindow) {
+        setScrollRegion(top, bottom);
+    }
+    place(bottom, 1);
+    pending_ += '\n';
+    if (!isWindow) {
+        setScrollRegion(1, rows_ - 1);
+    }
+    cursorPlaced_ = false;
+}
+
+void PosixScreen::blankRows(int top, int bottom) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_);
+    if (top > bottom) {
+        return;
+    }
+    if (top == 1 && bottom == rows_) {
+        place(1, 1);
+        pending_ += CSI;
+        pending_ += "2J";
+    } else {
+        for (int row = top; row <= bottom; ++row) {
+            place(row, 1);
+            pending_ += CSI;
+            pending_ += "2K";
+        }
+    }
+    cursorPlaced_ = false;
+}
+
+void PosixScreen::moveCursor(int row, int column) {
+    cursorRow_ = std::clamp(row, 1, rows_);
+    cursorColumn_ = std::clamp(column, 1, columns_);
+    cursorPlaced_ = false;
+}
+
+void PosixScreen::setCursorShape(CursorShape shape) {
+    // Steady shapes, so the cursor reads the same in every terminal.
+    pending_ += CSI;
+    pending_ += shape == CursorShape::Underline ? "4 q" : "2 q";
+}
+
+void PosixScreen::bell() {
+    pending_ += '\a';
+}
+
+void PosixScreen::flush() {
+    if (!cursorPlaced_) {
+        place(cursorRow_, cursorColumn_);
+        cursorPlaced_ = true;
+    }
+    // Output to the screen cannot fail as far as the run is concerned: what the terminal
+    // does not take is dropped.
+    writeAll(fd_, pending_.data(), pending_.size());
+    pending_.clear();
+}
+
+}  // namespace wayp

@@ -1,0 +1,55 @@
+#include "platform/posix_standard_streams.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/write_all.h"
+
+namespace wayp {
+
+PosixStandardStreams::PosixStandardStreams() : PosixStandardStreams(STDIN_FILENO, STDOUT_FILENO) {}
+
+PosixStandardStreams::PosixStandardStreams(int inputFd, int outputFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      inputIsConsole_(::isatty(inputFd) == 1),
+      outputIsConsole_(::isatty(outputFd) == 1) {}
+
+PosixStandardStreams::~PosixStandardStreams() {
+    flushOutput();
+}
+
+std::optional<unsigned char> PosixStandardStreams::readInputByte() {
+    for (;;) {
+        unsigned char byte = 0;
+        const ssize_t count = ::read(inputFd_, &byte, 1);
+        if (count == 1) {
+            return byte;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking input: wait for the byte instead of taking its absence for the end.
+            pollfd ready{inputFd_, POLLIN, 0};
+            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        return std::nullopt;
+    }
+}
+
+void PosixStandardStreams::writeOutput(std::string_view bytes) {
+    pending_ += bytes;
+}
+
+void PosixStandardStreams::flushOutput() {
+    writeAll(outputFd_, pending_.data(), pending_.size());
+    pending_.clear();
+}
+
+}  // namespace wayp

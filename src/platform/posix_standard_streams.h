@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/standard_streams.h"
+
+namespace wayp {
+
+// Standard input and output as POSIX descriptors. Each counts as the console when it is a
+// terminal, decided when the object is made. Output is held until flushOutput(); bytes that
+// standard output does not take (a closed pipe, a full disk) are passed over.
+class PosixStandardStreams : public StandardStreams {
+  public:
+    // Descriptors 0 and 1.
+    PosixStandardStreams();
+    // Other descriptors, which stay the caller's.
+    PosixStandardStreams(int inputFd, int outputFd);
+    // Sends what is still held.
+    ~PosixStandardStreams() override;
+    PosixStandardStreams(const PosixStandardStreams&) = delete;
+    PosixStandardStreams& operator=(const PosixStandardStreams&) = delete;
+
+    bool inputIsConsole() const override { return inputIsConsole_; }
+    bool outputIsConsole() const override { return outputIsConsole_; }
+    // One byte per read, so nothing past the byte asked for is taken from the input; a read
+    // error counts as the end.
+    std::optional<unsigned char> readInputByte() override;
+    void writeOutput(std::string_view bytes) override;
+    void flushOutput() override;
+
+  private:
+    int inputFd_;
+    int outputFd_;
+    bool inputIsConsole_;
+    bool outputIsConsole_;
+    std::string pending_;
+};
+
+}  // namespace wayp

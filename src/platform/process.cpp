@@ -1,0 +1,59 @@
+#include "platform/process.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/terminal_restore.h"
+
+namespace wayp {
+namespace {
+
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+extern "C" void endBySignal(int signalNumber) {
+    restoreTerminal();
+    // The default action ends the process as the signal would have without this handler. The
+    // signal is blocked while its handler runs, so raise() leaves it pending and the unblock
+    // delivers it.
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::_exit(128 + signalNumber);  // not reached
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+
+    struct sigaction ending {};
+    ending.sa_handler = endBySignal;
+    // While one of them restores the terminal, the others wait.
+    ::sigemptyset(&ending.sa_mask);
+    for (int signalNumber : ENDING_SIGNALS) {
+        ::sigaddset(&ending.sa_mask, signalNumber);
+    }
+    for (int signalNumber : ENDING_SIGNALS) {
+        struct sigaction before {};
+        if (::sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        ::sigaction(signalNumber, &ending, nullptr);
+    }
+}
+
+void endProcess(int status) {
+    restoreTerminal();
+    std::exit(status);
+}
+
+}  // namespace wayp

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace wayp {
+
+// Sets how the process meets signals. SIGPIPE and SIGXFSZ are ignored, so that a write that
+// is refused (a closed pipe, the file-size limit) comes back as an error instead of ending the
+// process. SIGTERM, SIGHUP, SIGINT and SIGQUIT restore the terminal and then end the process by
+// that same signal, so the parent still sees how it ended. A signal that was already ignored
+// when the program started (nohup, a background job) stays ignored. Call once at start.
+void installSignalHandlers();
+
+// Restores the terminal (screen reset and the modes found) and ends the process with `status`.
+// It ends by std::exit: static objects are destroyed, but objects on the stack are not, so the
+// caller flushes its own buffers (screen, standard output, files) before.
+[[noreturn]] void endProcess(int status);
+
+}  // namespace wayp

@@ -1,0 +1,35 @@
+#include "platform/raw_mode.h"
+
+#include <cerrno>
+
+namespace wayp {
+
+RawMode::RawMode(const Terminal& terminal) : fd_(terminal.fd()) {
+    if (fd_ < 0 || ::tcgetattr(fd_, &saved_) < 0) {
+        return;
+    }
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // Keys typed ahead stay queued (a name typed before its prompt appears is not lost); only a
+    // break and the key wait after a failure discard them.
+    int result;
+    while ((result = ::tcsetattr(fd_, TCSADRAIN, &raw)) < 0 && errno == EINTR) {
+    }
+    active_ = result == 0;
+}
+
+RawMode::~RawMode() {
+    if (!active_) {
+        return;
+    }
+    // After what was written has gone out, and without discarding keys typed since.
+    while (::tcsetattr(fd_, TCSADRAIN, &saved_) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace wayp

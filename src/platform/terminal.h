@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string_view>
+
+namespace wayp {
+
+// The size of the text screen in cells.
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+};
+
+// What the program knows of a terminal besides its descriptor.
+struct TerminalFacts {
+    TerminalSize size;
+    // The locale's codeset is UTF-8, so glyphs can be sent as themselves.
+    bool utf8 = false;
+    // The terminal understands cursor placement and the other control sequences.
+    bool addressable = false;
+};
+
+// The terminal's size as found now: 80 x 25 when it reports none. A terminal of one row is
+// taken as two, since the text window needs a row above the last.
+TerminalSize windowSizeOf(int fd);
+// Whether a codeset name (as nl_langinfo gives it) is UTF-8.
+bool isUtf8Codeset(std::string_view codeset);
+// Whether a TERM value names a terminal that can be addressed: set, not empty, not "dumb".
+bool isAddressableTerm(const char* term);
+
+// The controlling terminal, where the screen is drawn and keys are typed. While it lives it
+// keeps the restore record (terminal_restore.h) of its descriptor, and on going away it leaves
+// the terminal as it was found.
+class Terminal {
+  public:
+    // Finds the controlling terminal: standard output when it is a terminal, otherwise
+    // /dev/tty when it opens, otherwise none. The size is read once, here. The caller has
+    // already called setlocale(LC_ALL, "") so that the codeset is the user's.
+    Terminal();
+    // A terminal over `fd` (-1 for none) with the facts given; the descriptor stays the caller's.
+    Terminal(int fd, const TerminalFacts& facts);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool present() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    int columns() const { return facts_.size.columns; }
+    int rows() const { return facts_.size.rows; }
+    bool utf8() const { return facts_.utf8; }
+    bool addressable() const { return present() && facts_.addressable; }
+    // The byte the terminal sends for Backspace (its erase character), 0x7F when it has none.
+    unsigned char eraseByte() const { return eraseByte_; }
+
+    // Called once the screen has been set up on this terminal, so that every way of ending
+    // also resets the screen.
+    void noteScreenSetUp();
+
+  private:
+    void take(int fd, const TerminalFacts& facts, bool ownsFd);
+
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    TerminalFacts facts_;
+    unsigned char eraseByte_ = 0x7F;
+};
+
+}  // namespace wayp

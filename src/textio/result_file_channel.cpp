@@ -1,0 +1,32 @@
+#include "textio/result_file_channel.h"
+
+namespace wayp {
+
+ResultFileChannel::ResultFileChannel(FileSlot& slot, ConsoleChannel& console)
+    : slot_(slot), console_(console) {}
+
+void ResultFileChannel::writeItem(std::string_view text) {
+    if (slot_.writesToScreen()) {
+        console_.writeItem(text);
+        return;
+    }
+    slot_.writeText(text);
+}
+
+void ResultFileChannel::writeTemplateText(std::string_view text) {
+    if (slot_.writesToScreen()) {
+        console_.writeTemplateText(text);
+        return;
+    }
+    slot_.writeText(text);
+}
+
+void ResultFileChannel::endLine() {
+    if (slot_.writesToScreen()) {
+        console_.endLine();
+        return;
+    }
+    slot_.writeText(slot_.lineEnd());
+}
+
+}  // namespace wayp

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/key_source.h"
+#include "platform/standard_streams.h"
+
+namespace wayp {
+
+// The keys of a standard input that is not the terminal: each byte is the key of its code,
+// with no sequences and no erase character.
+class StreamKeySource : public KeySource {
+  public:
+    explicit StreamKeySource(StandardStreams& streams) : streams_(streams) {}
+
+    // EndOfInput at the end of standard input.
+    Key readKey() override;
+    // A file or a pipe has no typeahead to drop.
+    void discardTypeahead() override {}
+
+  private:
+    StandardStreams& streams_;
+};
+
+}  // namespace wayp

@@ -1,0 +1,121 @@
+#include "platform/posix_keyboard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string_view>
+
+namespace wayp {
+namespace {
+
+// A pipe standing in for the terminal: the test writes what the user types.
+class Pipe {
+  public:
+    Pipe() {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            read_ = ends[0];
+            write_ = ends[1];
+        }
+    }
+    ~Pipe() {
+        closeWriteEnd();
+        if (read_ >= 0) {
+            ::close(read_);
+        }
+    }
+    int readEnd() const { return read_; }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(::write(write_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void closeWriteEnd() {
+        if (write_ >= 0) {
+            ::close(write_);
+            write_ = -1;
+        }
+    }
+
+  private:
+    int read_ = -1;
+    int write_ = -1;
+};
+
+TEST(PosixKeyboard, DecodesABlockOfSeveralKeys) {
+    Pipe pipe;
+    pipe.type("a\x7f\x1b[1;5D\x1bOPz");
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true);
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('a'));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte(BACKSPACE_BYTE));
+    EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::Left, MODIFIER_CTRL));
+    EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::F1));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('z'));
+}
+
+TEST(PosixKeyboard, LoneEscCommitsAfterTheTimeout) {
+    Pipe pipe;
+    pipe.type("\x1b");
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte(ESCAPE_BYTE));
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(ESCAPE_TIMEOUT_MS));
+    pipe.type("[A");  // after the timeout these are typed
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('['));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('A'));
+}
+
+TEST(PosixKeyboard, EndOfInputCommitsAPendingEscFirst) {
+    Pipe pipe;
+    pipe.type("x\x1b");
+    pipe.closeWriteEnd();
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true);
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('x'));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte(ESCAPE_BYTE));
+    EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::EndOfInput));
+    EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::EndOfInput));
+}
+
+TEST(PosixKeyboard, WithoutDecodingEveryByteIsAKey) {
+    Pipe pipe;
+    pipe.type("\x1b[A");
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, false);
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte(ESCAPE_BYTE));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('['));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('A'));
+}
+
+TEST(PosixKeyboard, DiscardingTypeaheadDropsWhatWasReadButNotTaken) {
+    Pipe pipe;
+    pipe.type("abc\x1b[");
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true);
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('a'));
+    keyboard.discardTypeahead();
+    pipe.type("x");
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('x'));
+}
+
+TEST(PosixKeyboard, TerminalThatHasGoneIsTheEndOfInput) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        GTEST_SKIP() << "no pseudo-terminal here";
+    }
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(slave, &modes), 0);
+    ::cfmakeraw(&modes);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &modes), 0);
+    ASSERT_EQ(::write(master, "q", 1), 1);
+    PosixKeyboard keyboard(slave, 0x7F, true);
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('q'));
+    ::close(master);  // the read now fails with EIO
+    EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::EndOfInput));
+    ::close(slave);
+}
+
+}  // namespace
+}  // namespace wayp

@@ -1,0 +1,111 @@
+#include "platform/posix_standard_streams.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/pseudo_terminal.h"
+
+namespace wayp {
+namespace {
+
+// A pipe whose ends close with the test.
+struct Pipe {
+    Pipe() {
+        if (::pipe(ends) < 0) {
+            throw std::runtime_error("no pipe");
+        }
+    }
+    ~Pipe() {
+        closeEnd(0);
+        closeEnd(1);
+    }
+    void closeEnd(int end) {
+        if (ends[end] >= 0) {
+            ::close(ends[end]);
+            ends[end] = -1;
+        }
+    }
+    std::string readAvailable() const {
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        std::string out;
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(ends[0], buffer, sizeof(buffer))) > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+    int ends[2] = {-1, -1};
+};
+
+TEST(PosixStandardStreams, ReadsBytesInOrderAndThenTheEnd) {
+    Pipe input;
+    ASSERT_EQ(::write(input.ends[1], "a\r\n\xFF", 4), 4);
+    input.closeEnd(1);
+    PosixStandardStreams streams(input.ends[0], STDOUT_FILENO);
+    for (const unsigned char expected : {'a', '\r', '\n', '\xFF'}) {
+        EXPECT_EQ(streams.readInputByte(), std::optional<unsigned char>(expected));
+    }
+    EXPECT_EQ(streams.readInputByte(), std::nullopt);
+    EXPECT_EQ(streams.readInputByte(), std::nullopt);
+}
+
+// What follows the entry in standard input stays there for whoever reads it next.
+TEST(PosixStandardStreams, TakesNoMoreThanTheByteAskedFor) {
+    Pipe input;
+    ASSERT_EQ(::write(input.ends[1], "abc", 3), 3);
+    PosixStandardStreams streams(input.ends[0], STDOUT_FILENO);
+    EXPECT_EQ(streams.readInputByte(), std::optional<unsigned char>('a'));
+    EXPECT_EQ(input.readAvailable(), "bc");
+}
+
+TEST(PosixStandardStreams, ABadInputDescriptorReadsAsTheEnd) {
+    PosixStandardStreams streams(-1, -1);
+    EXPECT_EQ(streams.readInputByte(), std::nullopt);
+    streams.writeOutput("x");
+    streams.flushOutput();  // passed over
+}
+
+TEST(PosixStandardStreams, OutputIsHeldUntilFlushed) {
+    Pipe output;
+    PosixStandardStreams streams(STDIN_FILENO, output.ends[1]);
+    streams.writeOutput("File not found");
+    streams.writeOutput("\r\n");
+    EXPECT_EQ(output.readAvailable(), "");
+    streams.flushOutput();
+    EXPECT_EQ(output.readAvailable(), "File not found\r\n");
+    streams.flushOutput();
+    EXPECT_EQ(output.readAvailable(), "");
+}
+
+TEST(PosixStandardStreams, WhatIsStillHeldGoesOutWhenTheStreamsGoAway) {
+    Pipe output;
+    {
+        PosixStandardStreams streams(STDIN_FILENO, output.ends[1]);
+        streams.writeOutput("*Break*");
+    }
+    EXPECT_EQ(output.readAvailable(), "*Break*");
+}
+
+TEST(PosixStandardStreams, OnlyATerminalCountsAsTheConsole) {
+    testing::PseudoTerminal pty;
+    Pipe pipe;
+    const PosixStandardStreams terminalBoth(pty.device(), pty.device());
+    EXPECT_TRUE(terminalBoth.inputIsConsole());
+    EXPECT_TRUE(terminalBoth.outputIsConsole());
+    const PosixStandardStreams redirected(pipe.ends[0], pipe.ends[1]);
+    EXPECT_FALSE(redirected.inputIsConsole());
+    EXPECT_FALSE(redirected.outputIsConsole());
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const PosixStandardStreams nullDevice(devNull, pty.device());
+    EXPECT_FALSE(nullDevice.inputIsConsole());  // a character device, but not a terminal
+    EXPECT_TRUE(nullDevice.outputIsConsole());
+    ::close(devNull);
+}
+
+}  // namespace
+}  // namespace wayp

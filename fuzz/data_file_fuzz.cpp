@@ -2,8 +2,9 @@
 // the network, the backward recursion, the route tracing and the report to two channels.
 //
 // Properties: a failure is a RunError and nothing else; how the bytes are cut into blocks does
-// not change the outcome; both channels receive the same items in the same order; the report
-// holds no control byte but the CR LF of its line ends.
+// not change the outcome, nor does reading them from a character device unless they hold 0x1A;
+// both channels receive the same items in the same order; the report holds no control byte but
+// the CR LF of its line ends.
 
 #include <algorithm>
 #include <cstddef>
@@ -137,7 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Blocks of 1 to 7 bytes put block ends inside fields, line ends and pushed-back bytes.
     const Outcome pieces = run(bytes, size % 7 + 1, false, false);
     FUZZ_EXPECT(whole == pieces);
-    // From a character device 0x1A is data, so the outcome may differ; it must still hold up.
-    run(bytes, size % 5 + 1, true, false);
+    // From a character device 0x1A is data, and only there may the outcome differ.
+    const Outcome device = run(bytes, size % 5 + 1, true, false);
+    if (bytes.find('\x1A') == std::string_view::npos) {
+        FUZZ_EXPECT(device == whole);
+    }
     return 0;
 }

@@ -4,7 +4,8 @@
 // Properties: a refusal is a RunError 64 or 68 and nothing else; a device name is the first four
 // characters and a colon; a normalised path is absolute, with no empty, "." or ".." component, no
 // refused byte, at most one dot in a component, at most MAX_PATH_LENGTH characters; it is its own
-// normal form; a relative name means the same as the current directory followed by it.
+// normal form; a relative name means the same as the current directory followed by it; a
+// component followed by "..", and a ".", change nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,10 @@ void expectDevice(std::string_view typed, const FileName& name) {
     FUZZ_EXPECT(name.deviceOption == typed.substr(5));
 }
 
+void expectSamePath(const Checked& checked, std::string_view path) {
+    FUZZ_EXPECT(checked.name && !checked.name->device && checked.name->path == path);
+}
+
 // The name checked against `currentDirectory`, a clean absolute directory.
 void checkAgainst(std::string_view typed, std::string_view currentDirectory) {
     const Checked checked = check(typed, currentDirectory);
@@ -95,16 +100,26 @@ void checkAgainst(std::string_view typed, std::string_view currentDirectory) {
     expectNormalPath(name.path);
 
     // A normalised path is absolute and already normal: checked again, it stays as it is.
-    const Checked again = check(name.path, "/elsewhere");
-    FUZZ_EXPECT(again.name && !again.name->device && again.name->path == name.path);
+    expectSamePath(check(name.path, "/elsewhere"), name.path);
 
+    const bool relative = typed.empty() || !isSeparator(typed.front());
     // A relative name is the current directory followed by it.
-    if (typed.empty() || !isSeparator(typed.front())) {
+    if (relative) {
         std::string joined(currentDirectory);
         joined += '/';
         joined += typed;
-        const Checked spelled = check(joined, "/elsewhere");
-        FUZZ_EXPECT(spelled.name && !spelled.name->device && spelled.name->path == name.path);
+        expectSamePath(check(joined, "/elsewhere"), name.path);
+    }
+    // A component and a ".." after it cancel out, and so does a "."; before the name as well as
+    // after it.
+    // (An empty name is the current directory; a separator after it would make it the root.)
+    if (!typed.empty()) {
+        std::string longer(typed);
+        longer += "/x/../.";
+        expectSamePath(check(longer, currentDirectory), name.path);
+    }
+    if (relative) {
+        expectSamePath(check("x/./../" + std::string(typed), currentDirectory), name.path);
     }
 }
 

@@ -223,20 +223,18 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
         return entry;
     };
 
-    bool ended = false;
+    // The dialogue asks again and again; only a break request or the end of the input ends it,
+    // and anything else thrown is a finding.
     try {
         for (;;) {
             const std::string name = wayp::readEntry(console, editLine, PROMPT);
             FUZZ_EXPECT(name.size() <= wayp::MAX_ENTRY_LENGTH);
         }
     } catch (const wayp::BreakRequest&) {
-        ended = true;
     } catch (const wayp::RunError& error) {
-        // Only the end of the input ends a dialogue with a failure.
         FUZZ_EXPECT(error.code() == static_cast<int>(wayp::FailureCode::InputPastEndOfFile));
-        ended = true;
     }
-    FUZZ_EXPECT(ended);
+    // At 80 columns the prompt and "? " fit on one line, so the fit rule adds no line end.
     if (dialogue.standardOutputMode && dialogue.columns >= 80) {
         FUZZ_EXPECT(output.written() == transcript);
     }

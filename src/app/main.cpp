@@ -1,6 +1,5 @@
 // wayp: the least-cost route through a staged network, by backward recursion over the stages.
 
-#include <clocale>
 #include <csignal>
 #include <memory>
 
@@ -26,8 +25,6 @@ namespace {
 using namespace wayp;
 
 int runProgram() {
-    // The terminal's codeset decides how glyphs are shown; numbers never use the locale.
-    std::setlocale(LC_ALL, "");
     installSignalHandlers();
 
     PosixStandardStreams streams;
@@ -36,12 +33,16 @@ int runProgram() {
     if (terminal.addressable()) {
         screen = std::make_unique<PosixScreen>(terminal);
     } else {
-        screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows());
+        screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
     }
     // Console text goes to standard output when that is not the terminal, or when the
     // terminal cannot be addressed.
     const bool standardOutputMode = !streams.outputIsConsole() || !terminal.addressable();
-    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr);
+    StreamGlyphs glyphs = StreamGlyphs::Bytes;
+    if (streams.outputIsConsole()) {
+        glyphs = terminal.utf8() ? StreamGlyphs::Utf8 : StreamGlyphs::Ascii;
+    }
+    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr, glyphs);
 
     const bool keysFromTerminal = streams.inputIsConsole() && terminal.present();
     std::unique_ptr<KeySource> keys;
@@ -77,6 +78,7 @@ int runProgram() {
         [&] {
             console.screen().blankRows(console.height(), console.height());
             console.present();
+            console.screen().releaseToStream();
         },
         [&] { slot.closeAllFiles(); },
         [&] {

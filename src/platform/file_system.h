@@ -50,6 +50,8 @@ class FileSystem {
     virtual int close(FileHandle file) = 0;
     virtual bool isCharacterDevice(FileHandle file) = 0;
     virtual bool isDirectory(FileHandle file) = 0;
+    // A plain disk file, as opposed to a device, a pipe or a socket.
+    virtual bool isRegularFile(FileHandle file) = 0;
     // Tells a missing file from a missing directory on its path.
     virtual bool directoryExists(const std::string& path) = 0;
 };

@@ -14,7 +14,8 @@ namespace {
 OpenResult openFile(const std::string& path, int flags) {
     for (;;) {
         // A new file gets the usual mode, narrowed by the user's umask.
-        const int handle = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        // No terminal named as a file (a serial port) becomes the controlling terminal.
+        const int handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
         if (handle >= 0) {
             return {handle, 0};
         }
@@ -112,6 +113,10 @@ bool PosixFileSystem::isCharacterDevice(FileHandle file) {
 
 bool PosixFileSystem::isDirectory(FileHandle file) {
     return hasMode(file, S_IFDIR);
+}
+
+bool PosixFileSystem::isRegularFile(FileHandle file) {
+    return hasMode(file, S_IFREG);
 }
 
 bool PosixFileSystem::directoryExists(const std::string& path) {

@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
     int close(FileHandle file) override;
     bool isCharacterDevice(FileHandle file) override;
     bool isDirectory(FileHandle file) override;
+    bool isRegularFile(FileHandle file) override;
     bool directoryExists(const std::string& path) override;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/cp437.h"
+#include "platform/terminal_restore.h"
 #include "platform/write_all.h"
 
 namespace wayp {
@@ -129,6 +130,12 @@ void PosixScreen::setCursorShape(CursorShape shape) {
 
 void PosixScreen::bell() {
     pending_ += '\a';
+}
+
+void PosixScreen::releaseToStream() {
+    flush();
+    const std::string_view reset = screenResetSequence();
+    writeAll(fd_, reset.data(), reset.size());
 }
 
 void PosixScreen::flush() {

@@ -31,6 +31,7 @@ class PosixScreen : public Screen {
     void bell() override;
     // Puts the visible cursor where moveCursor last asked (drawing moves it) and sends all.
     void flush() override;
+    void releaseToStream() override;
 
   private:
     void place(int row, int column);

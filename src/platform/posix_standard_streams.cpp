@@ -45,6 +45,10 @@ std::optional<unsigned char> PosixStandardStreams::readInputByte() {
 
 void PosixStandardStreams::writeOutput(std::string_view bytes) {
     pending_ += bytes;
+    // Standard output goes out in blocks; whoever waits for a reader flushes first.
+    if (pending_.size() >= OUTPUT_BLOCK_SIZE) {
+        flushOutput();
+    }
 }
 
 void PosixStandardStreams::flushOutput() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,12 @@
 namespace wayp {
 
 // Standard input and output as POSIX descriptors. Each counts as the console when it is a
-// terminal, decided when the object is made. Output is held until flushOutput(); bytes that
+// terminal, decided when the object is made. Output is held until flushOutput() or until a
+// block of it is full; bytes that
 // standard output does not take (a closed pipe, a full disk) are passed over.
+// Held output is written once it reaches this size.
+inline constexpr std::size_t OUTPUT_BLOCK_SIZE = 4096;
+
 class PosixStandardStreams : public StandardStreams {
   public:
     // Descriptors 0 and 1.

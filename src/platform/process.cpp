@@ -10,7 +10,11 @@
 namespace wayp {
 namespace {
 
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, but the two that are ignored: however
+// the program ends, the terminal is restored first.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGABRT, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,
+                                  SIGTRAP, SIGSYS,  SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
 
 extern "C" void endBySignal(int signalNumber) {
     restoreTerminal();

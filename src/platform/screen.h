@@ -26,6 +26,9 @@ class Screen {
     virtual void setCursorShape(CursorShape shape) = 0;
     virtual void bell() = 0;
     virtual void flush() = 0;
+    // After the last drawing: sends what is drawn and gives the terminal back to plain output,
+    // which then wraps at the edge and scrolls the whole screen (the failure report needs it).
+    virtual void releaseToStream() = 0;
 };
 
 }  // namespace wayp

@@ -15,8 +15,8 @@ class StandardStreams {
     virtual bool outputIsConsole() const = 0;
     // The next byte of standard input; nullopt at its end.
     virtual std::optional<unsigned char> readInputByte() = 0;
-    // Bytes for standard output, held until flush(); bytes the system does not take are
-    // passed over.
+    // Bytes for standard output, held until flushOutput() (or until enough are held); bytes
+    // the system does not take are passed over.
     virtual void writeOutput(std::string_view bytes) = 0;
     virtual void flushOutput() = 0;
 };

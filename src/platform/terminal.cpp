@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,6 +63,9 @@ Terminal::Terminal() {
     TerminalFacts facts;
     if (fd >= 0) {
         facts.size = windowSizeOf(fd);
+        // The user's locale tells the terminal's codeset; it is taken only when there is a
+        // terminal to show glyphs on (numbers never depend on it).
+        std::setlocale(LC_ALL, "");
         facts.utf8 = isUtf8Codeset(::nl_langinfo(CODESET));
         facts.addressable = isAddressableTerm(std::getenv("TERM"));
     }

@@ -33,8 +33,8 @@ bool isAddressableTerm(const char* term);
 class Terminal {
   public:
     // Finds the controlling terminal: standard output when it is a terminal, otherwise
-    // /dev/tty when it opens, otherwise none. The size is read once, here. The caller has
-    // already called setlocale(LC_ALL, "") so that the codeset is the user's.
+    // /dev/tty when it opens, otherwise none. The size is read once, here, and the codeset
+    // from the user's locale (setlocale), when a terminal is found.
     Terminal();
     // A terminal over `fd` (-1 for none) with the facts given; the descriptor stays the caller's.
     Terminal(int fd, const TerminalFacts& facts);

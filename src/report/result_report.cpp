@@ -1,5 +1,7 @@
 #include "report/result_report.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,11 +64,22 @@ void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, NODE_HEADER);
 }
 
-void writeCost(TextChannel& channel, float cost) {
+// A template's text goes to both channels, `first` first; it is filled only once.
+void printToBoth(TextChannel& first, TextChannel& second, const NumericTemplate& tmpl,
+                 std::initializer_list<TemplateValue> values) {
+    const std::string text =
+        fillTemplate(tmpl, std::span<const TemplateValue>(values.begin(), values.size()));
+    first.writeTemplateText(text);
+    second.writeTemplateText(text);
+}
+
+// A cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
+void writeCost(TextChannel& first, TextChannel& second, float cost) {
     if (static_cast<double>(cost) > NO_BRANCH_THRESHOLD) {
-        channel.writeItem(BLANK_COST);
+        first.writeItem(BLANK_COST);
+        second.writeItem(BLANK_COST);
     } else {
-        printTemplate(channel, costTemplate(), {cost});
+        printToBoth(first, second, costTemplate(), {cost});
     }
 }
 
@@ -88,12 +101,10 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
 
     for (float i = 1; i <= stages; i += 1) {
         const int stage = tableIndex(i);
-        printTemplate(resultFile, stageTemplate(), {i});
-        printTemplate(console, stageTemplate(), {i});
+        printToBoth(resultFile, console, stageTemplate(), {i});
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
             const std::int16_t label = problem.nodeLabel[stage][tableIndex(j)];
-            printTemplate(resultFile, labelTemplate(), {label});
-            printTemplate(console, labelTemplate(), {label});
+            printToBoth(resultFile, console, labelTemplate(), {label});
         }
         closeRow(resultFile);
         closeRow(console);
@@ -108,12 +119,10 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
         const int stage = tableIndex(i);
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
             const int from = tableIndex(j);
-            printTemplate(resultFile, branchRowTemplate(), {i, j});
-            printTemplate(console, branchRowTemplate(), {i, j});
+            printToBoth(resultFile, console, branchRowTemplate(), {i, j});
             for (float k = 1; k <= problem.nodeCount[stage + 1]; k += 1) {
                 const float cost = problem.branchCost[stage][from][tableIndex(k)];
-                writeCost(console, cost);
-                writeCost(resultFile, cost);
+                writeCost(console, resultFile, cost);
             }
             closeRow(console);
             closeRow(resultFile);
@@ -126,8 +135,7 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     resultFile.writeItem(ROUTE_HEADING);
     for (float i = 1; i <= stages; i += 1) {
         const std::int16_t label = solution.route[tableIndex(i)];
-        printTemplate(console, routeTemplate(), {label});
-        printTemplate(resultFile, routeTemplate(), {label});
+        printToBoth(console, resultFile, routeTemplate(), {label});
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);

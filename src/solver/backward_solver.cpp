@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "failure/run_error.h"
+#include "textio/number_text.h"
 
 namespace wayp {
 namespace {
@@ -12,13 +12,9 @@ namespace {
 // counter rounded, so a fractional count in a data file gives the same tables as it always has.
 
 // Sums are formed at double precision and rounded to single only when stored; a sum whose
-// rounding is infinite does not fit in the table.
+// rounding would be infinite does not fit in the table (Overflow), checked before converting.
 float storedSum(double sum) {
-    const float stored = static_cast<float>(sum);
-    if (std::isinf(stored)) {
-        throw RunError(FailureCode::Overflow);
-    }
-    return stored;
+    return toSingle(sum);
 }
 
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.

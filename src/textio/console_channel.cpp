@@ -1,11 +1,18 @@
 #include "textio/console_channel.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/cp437.h"
 
 namespace wayp {
 
-ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput)
-    : screen_(screen), output_(standardOutput), width_(screen.columns()), height_(screen.rows()) {}
+ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput, StreamGlyphs glyphs)
+    : screen_(screen),
+      output_(standardOutput),
+      glyphs_(glyphs),
+      width_(screen.columns()),
+      height_(screen.rows()) {}
 
 void ConsoleChannel::writeItem(std::string_view text) {
     // The fit rule. An empty item never moves, even where the counted column of the
@@ -24,8 +31,22 @@ void ConsoleChannel::writeTemplateText(std::string_view text) {
 
 void ConsoleChannel::writeBytes(std::string_view bytes) {
     if (output_) {
-        output_->writeOutput(bytes);
         outputColumn_ += static_cast<long>(bytes.size());
+        if (glyphs_ == StreamGlyphs::Bytes) {
+            output_->writeOutput(bytes);
+            return;
+        }
+        // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
+        std::string shown;
+        for (const char byte : bytes) {
+            const auto code = static_cast<unsigned char>(byte);
+            if (glyphs_ == StreamGlyphs::Utf8) {
+                appendCp437Utf8(shown, code);
+            } else {
+                shown += cp437AsciiLookAlike(code);
+            }
+        }
+        output_->writeOutput(shown);
         return;
     }
     showOnScreen(bytes);
@@ -34,7 +55,6 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
 void ConsoleChannel::endLine() {
     if (output_) {
         output_->writeOutput("\r\n");
-        output_->flushOutput();
         outputColumn_ = 1;
         return;
     }

@@ -8,6 +8,10 @@
 
 namespace wayp {
 
+// How the standard-output mode writes text bytes: as they are (a file or a pipe), or as glyphs
+// for a terminal that cannot be addressed (TERM=dumb), in UTF-8 or in ASCII look-alikes.
+enum class StreamGlyphs { Bytes, Utf8, Ascii };
+
 // The console as a channel of report text. Rows 1..H-1 form the text window, where text is
 // written, wrapped at column W and scrolled; row H is never written by channel output.
 // In the standard-output mode channel text goes to standard output as plain bytes with CR LF
@@ -15,7 +19,8 @@ namespace wayp {
 class ConsoleChannel : public TextChannel {
   public:
     // `standardOutput` null: channel text goes to the screen; otherwise to that stream.
-    ConsoleChannel(Screen& screen, StandardStreams* standardOutput);
+    ConsoleChannel(Screen& screen, StandardStreams* standardOutput,
+                   StreamGlyphs glyphs = StreamGlyphs::Bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -48,6 +53,7 @@ class ConsoleChannel : public TextChannel {
 
     Screen& screen_;
     StandardStreams* output_;
+    StreamGlyphs glyphs_;
     int width_;
     int height_;
     int row_ = 1;

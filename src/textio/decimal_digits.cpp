@@ -1,8 +1,10 @@
 #include "textio/decimal_digits.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -26,26 +28,100 @@ DecimalDigits trimmed(bool negative, std::string digits, int pointPosition) {
     return DecimalDigits{negative, std::move(digits), static_cast<std::int16_t>(pointPosition)};
 }
 
-}  // namespace
-
-DecimalDigits toDecimalDigits(float value) {
-    if (!std::isfinite(value) || value == 0.0F) {
-        return DecimalDigits{};
+// How many digits after the first make the scientific form of a finite, non-zero float exact:
+// a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
+// those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k.
+int exactFractionDigits(int places) {
+    if (places <= 0) {
+        return 40;  // a whole number below 2^128: at most 39 digits
     }
+    return std::min(EXACT_FRACTION_DIGITS, 8 + (7 * places) / 10 + 1);
+}
+
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+// M * 5^k fits in 128 bits for a 24-bit M up to this k; such values (all from about 2^-20 up)
+// are converted with whole-number arithmetic, the rest through to_chars.
+constexpr int MAX_WIDE_PLACES = 44;
+
+constexpr std::array<WideUnsigned, MAX_WIDE_PLACES + 1> POWERS_OF_FIVE = [] {
+    std::array<WideUnsigned, MAX_WIDE_PLACES + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 5;
+    }
+    return powers;
+}();
+
+// The decimal digits of a whole number, most significant first, at the end of `buffer`;
+// returns where they begin.
+char* wideDigits(WideUnsigned number, std::array<char, 40>& buffer) {
+    constexpr std::uint64_t CHUNK = 10'000'000'000'000'000'000ULL;  // 10^19
+    char* first = buffer.data() + buffer.size();
+    if (number >= CHUNK) {
+        auto low = static_cast<std::uint64_t>(number % CHUNK);
+        number /= CHUNK;
+        for (int i = 0; i < 19; ++i) {
+            *--first = static_cast<char>('0' + low % 10);
+            low /= 10;
+        }
+        if (number >= CHUNK) {
+            low = static_cast<std::uint64_t>(number % CHUNK);
+            number /= CHUNK;
+            for (int i = 0; i < 19; ++i) {
+                *--first = static_cast<char>('0' + low % 10);
+                low /= 10;
+            }
+        }
+    }
+    auto rest = static_cast<std::uint64_t>(number);
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    return first;
+}
+
+// The exact digits [first, last) of a magnitude 0.ddd x 10^pointPosition, rounded half up to
+// 16 significant digits in place, trailing zeros dropped: the one string made for a value.
+DecimalDigits roundedExact(bool negative, char* first, char* last, int pointPosition) {
+    if (last - first > MAX_SIGNIFICANT_DIGITS) {
+        const bool up = first[MAX_SIGNIFICANT_DIGITS] >= '5';
+        last = first + MAX_SIGNIFICANT_DIGITS;
+        if (up) {
+            char* at = last - 1;
+            while (at >= first && *at == '9') {
+                *at-- = '0';
+            }
+            if (at < first) {
+                return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
+            }
+            ++*at;
+        }
+    }
+    while (last > first && last[-1] == '0') {
+        --last;
+    }
+    if (last == first) {
+        return zeroWithSign(negative);
+    }
+    return DecimalDigits{negative, std::string(first, last),
+                         static_cast<std::int16_t>(pointPosition)};
+}
+
+// The exact digits through to_chars, for the smallest values.
+DecimalDigits exactByConversion(float value, int places) {
     const double magnitude = std::fabs(static_cast<double>(value));
     // Scientific form "d.ddd...e+XX" with every digit of the binary value; to_chars is exact
     // and locale-free at a stated precision, so rounding is left to us.
     std::array<char, EXACT_FRACTION_DIGITS + 16> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                      std::chars_format::scientific, EXACT_FRACTION_DIGITS);
+                                      std::chars_format::scientific, exactFractionDigits(places));
     const std::string_view written(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
     const std::size_t exponentAt = written.find('e');
-    std::string digits;
-    digits.reserve(exponentAt);
-    for (char c : written.substr(0, exponentAt)) {
-        if (c != '.') {
-            digits.push_back(c);
-        }
+    std::string digits(1, written.front());
+    if (exponentAt > 2) {
+        digits.append(written.substr(2, exponentAt - 2));
     }
     int exponent = 0;
     const std::string_view exponentText = written.substr(exponentAt + 1);
@@ -56,8 +132,36 @@ DecimalDigits toDecimalDigits(float value) {
         exponent = -exponent;
     }
     // d.ddd x 10^X is 0.dddd x 10^(X+1).
-    const DecimalDigits exact = trimmed(std::signbit(value), std::move(digits), exponent + 1);
-    return roundDigits(exact, MAX_SIGNIFICANT_DIGITS);
+    return trimmed(std::signbit(value), std::move(digits), exponent + 1);
+}
+
+}  // namespace
+
+DecimalDigits toDecimalDigits(float value) {
+    if (!std::isfinite(value) || value == 0.0F) {
+        return DecimalDigits{};
+    }
+    // The magnitude is M * 2^-places exactly, with M odd and below 2^24.
+    int exponent = 0;
+    const float fraction = std::frexp(std::fabs(value), &exponent);
+    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    int places = 24 - exponent;
+    while ((mantissa & 1U) == 0) {
+        mantissa >>= 1;
+        --places;
+    }
+    if (places <= MAX_WIDE_PLACES) {
+        std::array<char, 40> buffer{};
+        char* const last = buffer.data() + buffer.size();
+        if (places <= 0) {
+            char* const first = wideDigits(static_cast<WideUnsigned>(mantissa) << -places, buffer);
+            return roundedExact(std::signbit(value), first, last, static_cast<int>(last - first));
+        }
+        char* const first = wideDigits(mantissa * POWERS_OF_FIVE[places], buffer);
+        return roundedExact(std::signbit(value), first, last,
+                            static_cast<int>(last - first) - places);
+    }
+    return roundDigits(exactByConversion(value, places), MAX_SIGNIFICANT_DIGITS);
 }
 
 DecimalDigits toDecimalDigits(std::int16_t value) {

@@ -9,8 +9,10 @@ namespace wayp {
 std::string readEntry(ConsoleChannel& console, const LineEditing& editLine,
                       std::string_view prompt) {
     for (;;) {
-        console.writeItem(prompt);
-        console.writeItem("? ");
+        // The prompt is not a report item: it goes where the cursor stands and wraps at the
+        // edge, never moved to a new line.
+        console.writeTemplateText(prompt);
+        console.writeTemplateText("? ");
         console.present();
         const std::string entry = editLine();
         console.endLine();
@@ -18,7 +20,7 @@ std::string readEntry(ConsoleChannel& console, const LineEditing& editLine,
             return *field;
         }
         console.endLine();
-        console.writeItem("Redo from start");
+        console.writeTemplateText("Redo from start");
         console.endLine();
     }
 }

@@ -59,7 +59,18 @@ void checkBytes(std::string_view component) {
     }
 }
 
-// Adds the components of `text`, separated by `/` or also by `\` when `typed`.
+// The length of the path the components make: a "/" before each.
+std::size_t pathLength(const std::vector<std::string>& components) {
+    std::size_t length = 0;
+    for (const std::string& component : components) {
+        length += 1 + component.size();
+    }
+    return length;
+}
+
+// Adds the components of `text`, separated by `/` or also by `\` when `typed`. A typed
+// component lands after the path built so far, so it is refused when its last character would
+// land beyond MAX_PATH_LENGTH, even where a later ".." would take it away again.
 void addComponents(std::vector<std::string>& components, std::string_view text, bool typed) {
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -76,6 +87,9 @@ void addComponents(std::vector<std::string>& components, std::string_view text, 
             continue;
         }
         checkBytes(component);
+        if (!component.empty() && pathLength(components) + 1 + component.size() > MAX_PATH_LENGTH) {
+            refuse(FailureCode::BadFileName);
+        }
         if (component.empty() || component == ".") {
             continue;
         }

@@ -35,7 +35,8 @@ struct FileName {
 //
 // Failure 64 "Bad file name" for: a typed byte below 0x20 or from 0x7F up; any of
 // " + , : ; < = > [ ] | * ?; a component with more than one dot, unless it is exactly "..";
-// a ".." above the root; a normalised path longer than MAX_PATH_LENGTH. So ".hidden", "a.b" and
+// a ".." above the root; a typed component that would land beyond MAX_PATH_LENGTH characters
+// of the path built so far (a later ".." does not save it). So ".hidden", "a.b" and
 // a trailing dot as in "a." (handed on as typed) are accepted, while "a..b", "..." and "a.b."
 // are refused. The current directory's own characters are taken as the host gives them.
 FileName checkFileName(std::string_view name, std::string_view currentDirectory);

@@ -143,8 +143,9 @@ void FileSlot::openDiskFileForWriting() {
     handle_ = opened.handle;
     target_ = Target::File;
     characterDevice_ = files_.isCharacterDevice(handle_);
-    // A device reached by its path is written as it comes and never cut.
-    truncatePending_ = !characterDevice_;
+    // A device reached by its path is written as it comes and never cut; a pipe or a socket
+    // cannot be cut either, and holds no older bytes to replace.
+    truncatePending_ = !characterDevice_ && files_.isRegularFile(handle_);
     state_ = State::Writing;
 }
 

@@ -140,8 +140,7 @@ std::string formatField(const NumericField& field, TemplateValue value) {
     return out;
 }
 
-void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
-                   std::span<const TemplateValue> values) {
+std::string fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values) {
     const std::vector<NumericField>& fields = tmpl.fields();
     const std::vector<std::string>& literals = tmpl.literals();
     std::string out;
@@ -161,8 +160,13 @@ void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
         ++next;
         out += literals[next];
     }
+    return out;
+}
+
+void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
+                   std::span<const TemplateValue> values) {
     if (!values.empty()) {
-        channel.writeTemplateText(out);
+        channel.writeTemplateText(fillTemplate(tmpl, values));
     }
 }
 

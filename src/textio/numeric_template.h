@@ -56,6 +56,8 @@ std::string formatField(const NumericField& field, TemplateValue value);
 // A template without fields writes its whole text once for each value.
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::span<const TemplateValue> values);
+// The text printTemplate writes, for a caller that sends one text to several channels.
+std::string fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values);
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::initializer_list<TemplateValue> values);
 

@@ -2,6 +2,7 @@
 
 import os
 import sys
+import threading
 import unittest
 
 from wayp_run import Workdir, example_report, failure_line, prompts, run
@@ -79,6 +80,21 @@ class Devices(unittest.TestCase):
         status, out, _ = self.run_wayp(b"\r/dev/null\r")
         self.assertEqual(status, 0)
         self.assertTrue(out.endswith(example_report()))
+
+    def test_a_pipe_as_the_result_receives_the_report_uncut(self):
+        os.mkfifo(self.dir.file("pipe.rlt"))
+        received = []
+
+        def drain():
+            with open(self.dir.file("pipe.rlt"), "rb") as pipe:
+                received.append(pipe.read())
+
+        reader = threading.Thread(target=drain)
+        reader.start()
+        status, _, _ = self.run_wayp(b"\rpipe.rlt\r")
+        reader.join(timeout=10)
+        self.assertEqual(status, 0)
+        self.assertEqual(received, [example_report()])
 
     def test_a_full_device_as_the_result_is_a_device_error(self):
         status, out, _ = self.run_wayp(b"\r/dev/full\r")

@@ -71,7 +71,9 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsByTheSameSignal) {
     EXPECT_TRUE(endsWithReset(pty.drain()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Process, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(Process, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM,
+                                           SIGABRT),
                          [](const auto& signal) {
                              return std::string(sigabbrev_np(signal.param));
                          });

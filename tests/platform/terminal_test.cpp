@@ -106,21 +106,25 @@ TEST(RawMode, SetsTheRecipeAndPutsTheModesBack) {
     EXPECT_TRUE(sameModes(pty.modes(), found));
 }
 
-// In raw mode a typed CR stays CR and Ctrl-C is a byte like any other, not a signal.
+// In raw mode a typed CR stays CR, LF stays LF and Ctrl-C is a byte like any other, not a
+// signal, even on a terminal that was set to drop or swap CR and LF.
 TEST(RawMode, KeysArriveAsTheBytesTyped) {
     PseudoTerminal pty;
+    termios odd = pty.modes();
+    odd.c_iflag |= IGNCR | INLCR;
+    ASSERT_EQ(::tcsetattr(pty.device(), TCSANOW, &odd), 0);
     const Terminal terminal(pty.device(), {});
     const RawMode raw(terminal);
-    ASSERT_EQ(::write(pty.far(), "a\r\x03\x7F", 4), 4);
+    ASSERT_EQ(::write(pty.far(), "a\r\n\x03\x7F", 5), 5);
     std::string got;
     char buffer[8];
     pollfd ready{pty.device(), POLLIN, 0};
-    while (got.size() < 4 && ::poll(&ready, 1, 1000) == 1) {
+    while (got.size() < 5 && ::poll(&ready, 1, 1000) == 1) {
         const ssize_t n = ::read(pty.device(), buffer, sizeof(buffer));
         ASSERT_GT(n, 0);
         got.append(buffer, static_cast<std::size_t>(n));
     }
-    EXPECT_EQ(got, "a\r\x03\x7F");
+    EXPECT_EQ(got, "a\r\n\x03\x7F");
     EXPECT_EQ(pty.drain(), "");  // no echo
 }
 

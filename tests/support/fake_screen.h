@@ -22,6 +22,7 @@ class FakeScreen : public Screen {
     void setCursorShape(CursorShape shape) override { shape_ = shape; }
     void bell() override { ++bells_; }
     void flush() override { ++flushes_; }
+    void releaseToStream() override { ++flushes_; }
 
     // Row `row` (from 1) as its W bytes, blanks included.
     std::string row(int row) const;

@@ -54,6 +54,7 @@ class FaultPlan : public FileSystem {
     int close(FileHandle file) override;
     bool isCharacterDevice(FileHandle file) override { return real_.isCharacterDevice(file); }
     bool isDirectory(FileHandle file) override { return real_.isDirectory(file); }
+    bool isRegularFile(FileHandle file) override { return real_.isRegularFile(file); }
     bool directoryExists(const std::string& path) override { return real_.directoryExists(path); }
 
   private:

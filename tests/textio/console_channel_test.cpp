@@ -79,6 +79,26 @@ TEST(ConsoleChannel, StandardOutputModeWritesBytesWithCrLfAndCountsColumns) {
     EXPECT_EQ(screen.trimmedRow(1), "");
 }
 
+TEST(ConsoleChannel, StandardOutputOnAnUnaddressableTerminalCarriesGlyphs) {
+    FakeScreen screen(10, 5);
+    RecordingStreams utf8Streams;
+    ConsoleChannel utf8(screen, &utf8Streams, StreamGlyphs::Utf8);
+    utf8.writeItem("\xC4\x1B[");
+    utf8.endLine();
+    EXPECT_EQ(utf8Streams.written(), "\u2500\u2190[\r\n");
+
+    RecordingStreams asciiStreams;
+    ConsoleChannel ascii(screen, &asciiStreams, StreamGlyphs::Ascii);
+    ascii.writeTemplateText("a\x07\xC4");
+    const std::string written = asciiStreams.written();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0], 'a');
+    for (const char c : written) {
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+        EXPECT_LT(static_cast<unsigned char>(c), 0x7F);
+    }
+}
+
 TEST(ConsoleChannel, ClearBlanksEveryRowAndHomesTheCursor) {
     FakeScreen screen(10, 3);
     ConsoleChannel console(screen, nullptr);

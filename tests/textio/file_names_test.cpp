@@ -95,8 +95,13 @@ const NameCase CASES[] = {
     {std::string(129, 'n'), "/", "#64"},
     {"1234567", LONG_DIRECTORY, LONG_DIRECTORY + "/1234567"},
     {"12345678", LONG_DIRECTORY, "#64"},
-    // Only the final path counts: ".." may bring it back within the limit.
-    {"../y", "/" + std::string(140, 'd'), "/y"},
+    // Every typed component must land within the limit: a ".." that would take a long one
+    // away again comes too late, and so does a "." past the end.
+    {std::string(130, 'a') + "/../y", "/", "#64"},
+    {std::string(120, 'a') + "/../y", "/", "/y"},
+    {"../y", "/" + std::string(140, 'd'), "#64"},
+    {std::string(126, 'n') + "/./x", "/", "/" + std::string(126, 'n') + "/x"},
+    {std::string(127, 'n') + "/./x", "/", "#64"},
 };
 
 TEST(FileNames, EachRuleGivesItsPathOrFailure) {

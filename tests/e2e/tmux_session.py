@@ -1,0 +1,278 @@
+"""Runs the real binary in a tmux pane of its own and reads the screen back.
+
+Each session has its own tmux server (its own socket, no configuration file) with one 80 x 25
+pane. The program runs under a small wrapper, this module run as a script, which records the
+terminal modes before and after the run and how the program ended, so a test can check the exit
+status and that the terminal is left as it was found. The wrapper starts the program only once
+the test has attached its capture of the pane's output, so no byte is missed.
+"""
+
+import itertools
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import termios
+import time
+
+WIDTH = 80
+HEIGHT = 25
+TIMEOUT = 5.0
+POLL = 0.02
+
+_counter = itertools.count()
+
+
+def tmux_available():
+    return shutil.which("tmux") is not None
+
+
+class Session:
+    """One tmux server, one pane, one run of the program in `cwd`."""
+
+    def __init__(self, binary, cwd, state_dir):
+        self.binary = binary
+        self.cwd = cwd
+        self.state = state_dir
+        self.socket = "wayp-%d-%d" % (os.getpid(), next(_counter))
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
+        self.env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.target = "wayp:0.0"
+        self._pid = None
+        self._socket_path = None
+        self._tty = None
+
+    # -- tmux --------------------------------------------------------------------------------
+
+    def tmux(self, *args):
+        proc = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                              env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=TIMEOUT)
+        if proc.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(args), proc.stderr.decode()))
+        return proc.stdout.decode("utf-8", "replace")
+
+    def start(self):
+        wrapper = [sys.executable, os.path.abspath(__file__), self.state, self.binary]
+        self.tmux("new-session", "-d", "-s", "wayp", "-x", str(WIDTH), "-y", str(HEIGHT),
+                  "-c", self.cwd, " ".join(_quote(a) for a in wrapper))
+        self.tmux("pipe-pane", "-O", "-t", self.target,
+                  "cat >> %s" % _quote(self.path("output")))
+        self._socket_path = self.tmux("display-message", "-p", "#{socket_path}").strip()
+        with open(self.path("go"), "w"):
+            pass
+
+    def close(self):
+        try:
+            self.tmux("kill-server")
+        except (RuntimeError, subprocess.TimeoutExpired):
+            pass
+        if self._socket_path:
+            try:
+                os.unlink(self._socket_path)
+            except FileNotFoundError:
+                pass
+        # The program and the wrapper end with their pane; make sure of it, by their ids.
+        deadline = time.monotonic() + 2
+        for name in ("pid", "wrapper_pid"):
+            pid = self._read_int(name)
+            while _alive(pid) and time.monotonic() < deadline:
+                time.sleep(POLL)
+            if _alive(pid):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+
+    def path(self, name):
+        return os.path.join(self.state, name)
+
+    # -- the screen --------------------------------------------------------------------------
+
+    def rows(self, keep_blanks=False):
+        """The 25 rows as text; trailing blanks are dropped unless keep_blanks is set, in which
+        case only the cells the program never wrote are dropped."""
+        args = ["capture-pane", "-p", "-t", self.target]
+        if keep_blanks:
+            args.append("-N")
+        lines = self.tmux(*args).split("\n")[:HEIGHT]
+        lines += [""] * (HEIGHT - len(lines))
+        return lines if keep_blanks else [line.rstrip(" ") for line in lines]
+
+    def info(self, name):
+        return self.tmux("display-message", "-p", "-t", self.target, "#{%s}" % name).strip()
+
+    def cursor(self):
+        """The cursor as (column, row), both counted from 1."""
+        x, y = self.tmux("display-message", "-p", "-t", self.target,
+                         "#{cursor_x} #{cursor_y}").split()
+        return int(x) + 1, int(y) + 1
+
+    def dump(self):
+        return "\n".join("%2d|%s" % (n + 1, row) for n, row in enumerate(self.rows()))
+
+    # -- waiting -----------------------------------------------------------------------------
+
+    def wait_until(self, condition, what, timeout=TIMEOUT):
+        """Polls `condition` until it holds; fails with the screen shown otherwise."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if condition():
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; screen:\n%s" % (what,
+                                                                               self.dump()))
+            time.sleep(POLL)
+
+    def wait_rows(self, expected, first=1):
+        """Waits until the rows from `first` on read `expected` (trailing blanks ignored)."""
+        want = [row.rstrip(" ") for row in expected]
+        self.wait_until(lambda: self.rows()[first - 1:first - 1 + len(want)] == want,
+                        "rows %d.. to read %r" % (first, want))
+
+    def wait_text(self, text):
+        self.wait_until(lambda: any(text in row for row in self.rows()), repr(text))
+
+    def wait_for_keys(self):
+        """Waits until the program sits waiting for a key: the terminal in raw mode and the
+        process asleep. Keys sent earlier would be echoed by the terminal or thrown away with
+        the keys typed ahead."""
+        self.wait_until(lambda: self.pid() is not None, "the program to start")
+        self.wait_until(lambda: self._tty_raw() and _sleeping(self.pid()),
+                        "the program to wait for a key")
+
+    # -- keys --------------------------------------------------------------------------------
+
+    def keys(self, *names):
+        """Sends tmux key names (Enter, Home, IC, DC, BSpace, C-Left, ...)."""
+        self.tmux("send-keys", "-t", self.target, *names)
+
+    def type(self, text):
+        """Sends text literally."""
+        self.tmux("send-keys", "-t", self.target, "-l", text)
+
+    # -- the run -----------------------------------------------------------------------------
+
+    def pid(self):
+        if self._pid is None:
+            self._pid = self._read_int("pid")
+        return self._pid
+
+    def running(self):
+        return not os.path.exists(self.path("status")) and _alive(self.pid())
+
+    def wait_end(self, timeout=TIMEOUT):
+        """Waits for the program to end; returns ("exit", code) or ("signal", number)."""
+        self.wait_until(lambda: os.path.exists(self.path("status")), "the program to end",
+                        timeout)
+        kind, number = self._read("status").split()
+        return kind, int(number)
+
+    def modes(self):
+        """The terminal modes (stty -g) before and after the run, as the wrapper saw them."""
+        return self._read("stty_before"), self._read("stty_after")
+
+    def output(self):
+        """Every byte the program sent to the terminal so far."""
+        try:
+            with open(self.path("output"), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return b""
+
+    def wait_output(self, condition, what):
+        self.wait_until(lambda: condition(self.output()), what)
+
+    def tty_local_modes(self):
+        """The local-mode flags (c_lflag) of the pane's terminal as they stand now."""
+        if self._tty is None:
+            self._tty = self.info("pane_tty")
+        fd = os.open(self._tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return termios.tcgetattr(fd)[3]
+        finally:
+            os.close(fd)
+
+    def _tty_raw(self):
+        return self.tty_local_modes() & (termios.ICANON | termios.ECHO) == 0
+
+    def _read(self, name):
+        with open(self.path(name)) as f:
+            return f.read().strip()
+
+    def _read_int(self, name):
+        try:
+            return int(self._read(name))
+        except (FileNotFoundError, ValueError):
+            return None
+
+
+def _quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+def _state(pid):
+    """The process state letter (R, S, Z, ...), or None when there is no such process."""
+    if pid is None:
+        return None
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def _alive(pid):
+    return _state(pid) not in (None, "Z", "X")
+
+
+def _sleeping(pid):
+    return _state(pid) == "S"
+
+
+# -- the wrapper in the pane -----------------------------------------------------------------
+
+
+def _stty():
+    proc = subprocess.run(["stty", "-g"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return proc.stdout.decode().strip() if proc.returncode == 0 else "unavailable"
+
+
+def _write(state, name, text):
+    # Written under another name first, so a reader never sees half a file.
+    path = os.path.join(state, name)
+    with open(path + ".part", "w") as f:
+        f.write(text + "\n")
+    os.replace(path + ".part", path)
+
+
+def _wrap(state, binary):
+    server = os.getppid()
+    _write(state, "wrapper_pid", str(os.getpid()))
+    deadline = time.monotonic() + 30
+    while not os.path.exists(os.path.join(state, "go")) and time.monotonic() < deadline:
+        time.sleep(0.005)
+    _write(state, "stty_before", _stty())
+    # Caught, not ignored: the program starts with these signals in their default state, and
+    # a hangup of the pane leaves the wrapper alive to record how the program ended.
+    for number in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT):
+        signal.signal(number, lambda *_: None)
+    child = subprocess.Popen([binary])
+    _write(state, "pid", str(child.pid))
+    _, raw_status = os.waitpid(child.pid, 0)
+    _write(state, "stty_after", _stty())
+    if os.WIFSIGNALED(raw_status):
+        _write(state, "status", "signal %d" % os.WTERMSIG(raw_status))
+    else:
+        _write(state, "status", "exit %d" % os.WEXITSTATUS(raw_status))
+    # Keep the pane, and so the screen, until the test ends its tmux server.
+    for number in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
+    deadline = time.monotonic() + 300
+    while os.getppid() == server and time.monotonic() < deadline:
+        time.sleep(0.1)
+
+
+if __name__ == "__main__":
+    _wrap(sys.argv[1], sys.argv[2])

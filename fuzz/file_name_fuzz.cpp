@@ -111,11 +111,13 @@ void checkAgainst(std::string_view typed, std::string_view currentDirectory) {
         expectSamePath(check(joined, "/elsewhere"), name.path);
     }
     // A component and a ".." after it cancel out, and so does a "."; before the name as well as
-    // after it.
-    // (An empty name is the current directory; a separator after it would make it the root.)
-    if (!typed.empty()) {
+    // after it. Each typed component must land within the length limit, "/x/.." included, so
+    // the path needs room for it. (An empty name is the current directory; a separator after it
+    // would make it the root.)
+    constexpr std::string_view CANCELLING = "/x/../.";
+    if (!typed.empty() && name.path.size() + CANCELLING.size() <= wayp::MAX_PATH_LENGTH) {
         std::string longer(typed);
-        longer += "/x/../.";
+        longer += CANCELLING;
         expectSamePath(check(longer, currentDirectory), name.path);
     }
     if (relative) {

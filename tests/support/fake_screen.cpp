@@ -17,7 +17,14 @@ void FakeScreen::writeText(int row, int column, std::string_view bytes) {
     ++writes_;
 }
 
+void FakeScreen::checkRows(int top, int bottom) const {
+    if (top < 1 || bottom > rows_ || top > bottom) {
+        throw std::out_of_range("FakeScreen: rows outside the screen");
+    }
+}
+
 void FakeScreen::scrollUp(int top, int bottom) {
+    checkRows(top, bottom);
     for (int r = top; r < bottom; ++r) {
         cells_[r - 1] = cells_[r];
     }
@@ -25,6 +32,7 @@ void FakeScreen::scrollUp(int top, int bottom) {
 }
 
 void FakeScreen::blankRows(int top, int bottom) {
+    checkRows(top, bottom);
     for (int r = top; r <= bottom; ++r) {
         cells_[r - 1].assign(columns_, ' ');
     }

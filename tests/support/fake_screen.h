@@ -36,6 +36,9 @@ class FakeScreen : public Screen {
     int writes() const { return writes_; }
 
   private:
+    // A scroll or blank outside the screen is a fault of the caller.
+    void checkRows(int top, int bottom) const;
+
     int columns_;
     int rows_;
     std::vector<std::string> cells_;

@@ -1,26 +1,12 @@
 """Named devices and the file-name rules, through pipes."""
 
 import os
-import sys
 import threading
-import unittest
 
-from wayp_run import Workdir, example_report, failure_line, prompts, run
-
-BINARY = None
+from wayp_run import ExampleCase, main, example_report, failure_line, prompts, run
 
 
-class Devices(unittest.TestCase):
-    def setUp(self):
-        self.dir = Workdir()
-        self.dir.copy_fixture("example.dat", "wayp.dat")
-
-    def tearDown(self):
-        self.dir.close()
-
-    def run_wayp(self, stdin, **kwargs):
-        return run(BINARY, self.dir, stdin, **kwargs)
-
+class Devices(ExampleCase):
     def test_screen_as_the_result_shows_the_report_twice(self):
         status, out, _ = self.run_wayp(b"\rSCRN:\r")
         self.assertEqual(status, 0)
@@ -67,12 +53,12 @@ class Devices(unittest.TestCase):
     def test_dot_dot_climbs_to_the_parent_but_not_above_the_root(self):
         os.mkdir(self.dir.file("sub"))
         self.dir.copy_fixture("example.dat", "x.dat")
-        status, _, _ = run(BINARY, self.dir, b"..\\x.dat\r../out.rlt\r",
+        status, _, _ = run(self.binary, self.dir, b"..\\x.dat\r../out.rlt\r",
                            cwd=self.dir.file("sub"))
         self.assertEqual(status, 0)
         self.assertEqual(self.dir.read("out.rlt"), example_report())
 
-        status, out, _ = run(BINARY, self.dir, b"..\\x.dat\r\r", cwd="/")
+        status, out, _ = run(self.binary, self.dir, b"..\\x.dat\r\r", cwd="/")
         self.assertEqual(status, 64)
         self.assertTrue(out.endswith(failure_line(b"Bad file name", b"0093")))
 
@@ -103,5 +89,4 @@ class Devices(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main()

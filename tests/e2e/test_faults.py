@@ -3,24 +3,13 @@ field. Each run must end, with the right status, and never hang. (A device that 
 write as the result file is in test_devices.)"""
 
 import os
-import sys
 import threading
-import unittest
 
-from wayp_run import Workdir, example_report, failure_line, prompts, run
-
-BINARY = None
-TIMEOUT = 10  # a run that hangs fails here instead of holding the suite
+from wayp_run import ExampleCase, main, example_report, failure_line, prompts, run
 
 
-class Faults(unittest.TestCase):
-    def setUp(self):
-        self.dir = Workdir()
-        self.addCleanup(self.dir.close)
-        self.dir.copy_fixture("example.dat", "wayp.dat")
-
-    def run_wayp(self, stdin):
-        return run(BINARY, self.dir, stdin, timeout=TIMEOUT)
+class Faults(ExampleCase):
+    timeout = 10  # a run that hangs fails here instead of holding the suite
 
     def test_a_fifo_as_the_data_file_is_read_as_any_file(self):
         fifo = self.dir.file("net.fifo")
@@ -40,7 +29,7 @@ class Faults(unittest.TestCase):
             if writer.is_alive():
                 # The program never opened it: open the other end so the writer ends.
                 os.close(os.open(fifo, os.O_RDONLY | os.O_NONBLOCK))
-            writer.join(TIMEOUT)
+            writer.join(self.timeout)
         self.assertEqual(status, 0, err)
         self.assertEqual(out, prompts(b"net.fifo") + example_report())
         self.assertEqual(self.dir.read("wayp.rlt"), example_report())
@@ -65,5 +54,4 @@ class Faults(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main()

@@ -1,26 +1,11 @@
 """The real binary through pipes: byte-exact standard output, result files and exit status."""
 
 import os
-import sys
-import unittest
 
-from wayp_run import (CRLF, SEPARATOR, Workdir, example_report, failure_line, prompts,
-                      PROMPT_DATA, run)
-
-BINARY = None
+from wayp_run import CRLF, PROMPT_DATA, ExampleCase, example_report, failure_line, main, prompts
 
 
-class PipeRun(unittest.TestCase):
-    def setUp(self):
-        self.dir = Workdir()
-        self.dir.copy_fixture("example.dat", "wayp.dat")
-
-    def tearDown(self):
-        self.dir.close()
-
-    def run_wayp(self, stdin, **kwargs):
-        return run(BINARY, self.dir, stdin, **kwargs)
-
+class PipeRun(ExampleCase):
     def test_defaults_solve_the_example(self):
         status, out, err = self.run_wayp(b"\r\r")
         self.assertEqual(status, 0, err)
@@ -122,5 +107,4 @@ class PipeRun(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main()

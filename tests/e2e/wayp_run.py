@@ -4,7 +4,9 @@ import os
 import resource
 import shutil
 import subprocess
+import sys
 import tempfile
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(os.path.dirname(HERE), "data")
@@ -92,3 +94,25 @@ def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30
                           stderr=subprocess.PIPE, cwd=cwd or workdir.path, timeout=timeout,
                           preexec_fn=limit, env=env)
     return proc.returncode, proc.stdout, proc.stderr
+
+
+class ExampleCase(unittest.TestCase):
+    """A test with its own directory holding the example network as wayp.dat."""
+
+    binary = None
+    timeout = 30  # a run that hangs fails here instead of holding the suite
+
+    def setUp(self):
+        self.dir = Workdir()
+        self.addCleanup(self.dir.close)
+        self.dir.copy_fixture("example.dat", "wayp.dat")
+
+    def run_wayp(self, stdin, **kwargs):
+        kwargs.setdefault("timeout", self.timeout)
+        return run(self.binary, self.dir, stdin, **kwargs)
+
+
+def main():
+    """Runs a test script: its first argument is the wayp binary."""
+    ExampleCase.binary = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

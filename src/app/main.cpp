@@ -38,11 +38,14 @@ int runProgram() {
     // Console text goes to standard output when that is not the terminal, or when the
     // terminal cannot be addressed.
     const bool standardOutputMode = !streams.outputIsConsole() || !terminal.addressable();
-    StreamGlyphs glyphs = StreamGlyphs::Bytes;
-    if (streams.outputIsConsole()) {
-        glyphs = terminal.utf8() ? StreamGlyphs::Utf8 : StreamGlyphs::Ascii;
+    // What is written to the terminal as a stream shows glyphs; a redirected standard output
+    // gets the code page 437 bytes themselves.
+    StreamGlyphs terminalGlyphs = StreamGlyphs::Bytes;
+    if (terminal.present()) {
+        terminalGlyphs = terminal.utf8() ? StreamGlyphs::Utf8 : StreamGlyphs::Ascii;
     }
-    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr, glyphs);
+    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr,
+                           streams.outputIsConsole() ? terminalGlyphs : StreamGlyphs::Bytes);
 
     const bool keysFromTerminal = streams.inputIsConsole() && terminal.present();
     std::unique_ptr<KeySource> keys;
@@ -69,7 +72,7 @@ int runProgram() {
     KeyboardDevice keyboardDevice(streams, console, terminalKey, [] { std::raise(SIGINT); });
 
     PosixFileSystem files;
-    FileSlot slot(files, &keyboardDevice);
+    FileSlot slot(files, &keyboardDevice, terminalGlyphs);
     ResultFileChannel resultFile(slot, console);
     RunDriver driver(console, editLine, slot, resultFile);
 

@@ -96,4 +96,20 @@ void appendCp437Utf8(std::string& out, unsigned char byte) {
     }
 }
 
+std::string cp437ForTerminal(std::string_view bytes, bool utf8, bool keepLineEnds) {
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keepLineEnds && (byte == '\r' || byte == '\n')) {
+            shown += c;
+        } else if (utf8) {
+            appendCp437Utf8(shown, byte);
+        } else {
+            shown += cp437AsciiLookAlike(byte);
+        }
+    }
+    return shown;
+}
+
 }  // namespace wayp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace wayp {
 
@@ -14,5 +15,10 @@ char cp437AsciiLookAlike(unsigned char byte);
 
 // Appends the byte's glyph to `out` in UTF-8.
 void appendCp437Utf8(std::string& out, unsigned char byte);
+
+// Code page 437 text as a terminal is to show it: every byte as its glyph, in UTF-8 or as an
+// ASCII look-alike, so that no byte reaches the terminal raw; with `keepLineEnds`, CR and LF
+// stay the line ends they are.
+std::string cp437ForTerminal(std::string_view bytes, bool utf8, bool keepLineEnds);
 
 }  // namespace wayp

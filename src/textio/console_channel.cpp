@@ -37,16 +37,7 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
             return;
         }
         // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
-        std::string shown;
-        for (const char byte : bytes) {
-            const auto code = static_cast<unsigned char>(byte);
-            if (glyphs_ == StreamGlyphs::Utf8) {
-                appendCp437Utf8(shown, code);
-            } else {
-                shown += cp437AsciiLookAlike(code);
-            }
-        }
-        output_->writeOutput(shown);
+        output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false));
         return;
     }
     showOnScreen(bytes);

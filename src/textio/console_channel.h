@@ -4,13 +4,10 @@
 
 #include "platform/screen.h"
 #include "platform/standard_streams.h"
+#include "textio/stream_glyphs.h"
 #include "textio/text_channel.h"
 
 namespace wayp {
-
-// How the standard-output mode writes text bytes: as they are (a file or a pipe), or as glyphs
-// for a terminal that cannot be addressed (TERM=dumb), in UTF-8 or in ASCII look-alikes.
-enum class StreamGlyphs { Bytes, Utf8, Ascii };
 
 // The console as a channel of report text. Rows 1..H-1 form the text window, where text is
 // written, wrapped at column W and scrolled; row H is never written by channel output.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "failure/run_error.h"
+#include "platform/cp437.h"
 #include "textio/system_errors.h"
 
 namespace wayp {
@@ -23,8 +24,8 @@ const char* serialPort(DeviceName device) {
 
 }  // namespace
 
-FileSlot::FileSlot(FileSystem& files, ByteSource* keyboardDevice)
-    : files_(files), keyboard_(keyboardDevice) {}
+FileSlot::FileSlot(FileSystem& files, ByteSource* keyboardDevice, StreamGlyphs terminalGlyphs)
+    : files_(files), keyboard_(keyboardDevice), terminalGlyphs_(terminalGlyphs) {}
 
 FileSlot::~FileSlot() {
     if (handle_ >= 0) {
@@ -88,6 +89,7 @@ void FileSlot::createResultFile(std::string_view name) {
     closeFile();
     const FileName checked = checkedName(name);
     carriageReturnOnly_ = false;
+    toTerminal_ = false;
     fill_ = 0;
     truncatePending_ = false;
     if (checked.device) {
@@ -100,6 +102,7 @@ void FileSlot::createResultFile(std::string_view name) {
                 return;
             case DeviceName::Cons:
                 openHostDevice("/dev/tty", true);
+                toTerminal_ = true;
                 return;
             case DeviceName::Com1:
             case DeviceName::Com2:
@@ -205,6 +208,9 @@ void FileSlot::writeToDevice(std::string_view bytes) {
                  [](char c) { return c != END_OF_FILE_BYTE; });
     if (passed.empty()) {
         return;
+    }
+    if (toTerminal_ && terminalGlyphs_ != StreamGlyphs::Bytes) {
+        passed = cp437ForTerminal(passed, terminalGlyphs_ == StreamGlyphs::Utf8, true);
     }
     const TransferResult written = files_.write(handle_, passed.data(), passed.size());
     if (written.error != 0 || written.count < passed.size()) {

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "textio/byte_source.h"
 #include "textio/file_names.h"
+#include "textio/stream_glyphs.h"
 
 namespace wayp {
 
@@ -22,7 +23,9 @@ class FileSlot : public ByteSource {
     enum class State { Closed, Reading, Writing };
 
     // `keyboardDevice` serves the data file name KYBD:; null where there is none.
-    FileSlot(FileSystem& files, ByteSource* keyboardDevice);
+    // `terminalGlyphs`: how the terminal (CONS:) shows code page 437; Bytes when there is none.
+    FileSlot(FileSystem& files, ByteSource* keyboardDevice,
+             StreamGlyphs terminalGlyphs = StreamGlyphs::Bytes);
     // Releases a handle still open without writing out the buffer: closeAllFiles() is the
     // close that keeps the data.
     ~FileSlot() override;
@@ -76,6 +79,9 @@ class FileSlot : public ByteSource {
     std::string path_;
     bool characterDevice_ = false;
     bool carriageReturnOnly_ = false;
+    StreamGlyphs terminalGlyphs_;
+    // Written to the terminal itself (CONS:), which is shown glyphs, never raw bytes.
+    bool toTerminal_ = false;
     bool truncatePending_ = false;
     std::array<char, FILE_BUFFER_SIZE> buffer_{};
     std::size_t fill_ = 0;

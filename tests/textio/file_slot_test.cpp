@@ -300,6 +300,18 @@ TEST_F(FileSlotTest, DevicesServeTheirDirectionAndAHostDeviceThatWillNotOpenIsUn
     }
 }
 
+// The terminal named as CONS: is shown glyphs, never the raw bytes, and keeps its line ends.
+TEST_F(FileSlotTest, TheConsoleDeviceIsWrittenInTheTerminalsGlyphs) {
+    writeWholeFile(dir / "tty", "");
+    plan.substitute("/dev/tty", dir / "tty");
+    FileSlot utf8Slot{plan, nullptr, StreamGlyphs::Utf8};
+    utf8Slot.createResultFile("CONS:");
+    utf8Slot.writeText("\xC4\xAE");
+    utf8Slot.writeText(utf8Slot.lineEnd());
+    utf8Slot.closeFile();
+    EXPECT_EQ(readWholeFile(dir / "tty"), "\u2500\u00AB\r\n");
+}
+
 TEST_F(FileSlotTest, NamedDevicesAreWrittenWithTheirLineEnd) {
     plan.substitute("/dev/ttyS0", "/dev/null");
     plan.substitute("/dev/lp0", "/dev/null");

@@ -50,7 +50,8 @@ int runProgram() {
     const bool keysFromTerminal = streams.inputIsConsole() && terminal.present();
     std::unique_ptr<KeySource> keys;
     if (keysFromTerminal) {
-        keys = std::make_unique<PosixKeyboard>(0, terminal.eraseByte(), terminal.addressable());
+        keys = std::make_unique<PosixKeyboard>(0, terminal.eraseByte(), terminal.addressable(),
+                                               terminal.utf8());
     } else {
         keys = std::make_unique<StreamKeySource>(streams);
     }

@@ -8,8 +8,8 @@
 
 namespace wayp {
 
-PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences)
-    : fd_(fd), decoder_(eraseByte, decodeSequences) {}
+PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8)
+    : fd_(fd), decoder_(eraseByte, decodeSequences), utf8_(utf8) {}
 
 Key PosixKeyboard::readKey() {
     for (;;) {
@@ -19,7 +19,12 @@ Key PosixKeyboard::readKey() {
         // Bytes go to the decoder one at a time and only until a key comes out, so that
         // discarding typeahead drops everything behind that key.
         if (next_ < end_) {
-            decoder_.feed(buffer_[next_++]);
+            const unsigned char byte = buffer_[next_++];
+            if (!utf8_) {
+                decoder_.feed(byte);
+            } else if (const auto cp437 = characters_.feed(byte)) {
+                decoder_.feed(*cp437);
+            }
             continue;
         }
         if (ended_) {
@@ -92,6 +97,7 @@ void PosixKeyboard::discardTypeahead() {
     // typeahead there is.
     ::tcflush(fd_, TCIFLUSH);
     decoder_.reset();
+    characters_.reset();
     next_ = 0;
     end_ = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/key_source.h"
+#include "platform/utf8_keys.h"
 
 namespace wayp {
 
@@ -14,8 +15,9 @@ namespace wayp {
 class PosixKeyboard : public KeySource {
   public:
     // `eraseByte`: the terminal's erase character (termios VERASE). `decodeSequences` false:
-    // each byte is a key, for a terminal that cannot be addressed (TERM=dumb).
-    PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences);
+    // each byte is a key, for a terminal that cannot be addressed (TERM=dumb). `utf8`: the
+    // terminal sends UTF-8, and a typed character arrives as its code page 437 byte.
+    PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8 = false);
 
     // The end of input, and an error such as EIO when the terminal has gone, give EndOfInput
     // (after any Esc still pending), from then on.
@@ -30,6 +32,8 @@ class PosixKeyboard : public KeySource {
 
     int fd_;
     KeyDecoder decoder_;
+    bool utf8_;
+    Utf8Keys characters_;
     std::array<unsigned char, 64> buffer_{};
     std::size_t next_ = 0;
     std::size_t end_ = 0;

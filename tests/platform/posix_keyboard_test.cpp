@@ -88,6 +88,15 @@ TEST(PosixKeyboard, WithoutDecodingEveryByteIsAKey) {
     EXPECT_EQ(keyboard.readKey(), Key::ofByte('A'));
 }
 
+TEST(PosixKeyboard, AUtf8TerminalsCharactersArriveAsCodePage437Keys) {
+    Pipe pipe;
+    pipe.type("\xC3\xA9\x1b[D\xE2\x82\xACz");
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true, true);
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte(0x82));
+    EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::Left));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('z'));  // the euro sign has no byte: dropped
+}
+
 TEST(PosixKeyboard, DiscardingTypeaheadDropsWhatWasReadButNotTaken) {
     Pipe pipe;
     pipe.type("abc\x1b[");

@@ -1,7 +1,9 @@
 // wayp: the least-cost route through a staged network, by backward recursion over the stages.
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/keyboard_device.h"
 #include "app/run_driver.h"
@@ -47,11 +49,19 @@ int runProgram() {
     ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr,
                            streams.outputIsConsole() ? terminalGlyphs : StreamGlyphs::Bytes);
 
-    const bool keysFromTerminal = streams.inputIsConsole() && terminal.present();
+    // Keys come from standard input when it is a terminal, even where no screen was found
+    // (a process without a controlling terminal): it is read raw all the same.
+    const bool keysFromTerminal = streams.inputIsConsole();
+    std::optional<Terminal> inputTerminal;
+    if (keysFromTerminal && !terminal.present()) {
+        inputTerminal.emplace(0, TerminalFacts{{}, false, isAddressableTerm(std::getenv("TERM"))});
+    }
+    const Terminal& keyboardTerminal = inputTerminal ? *inputTerminal : terminal;
     std::unique_ptr<KeySource> keys;
     if (keysFromTerminal) {
-        keys = std::make_unique<PosixKeyboard>(0, terminal.eraseByte(), terminal.addressable(),
-                                               terminal.utf8());
+        keys = std::make_unique<PosixKeyboard>(0, keyboardTerminal.eraseByte(),
+                                               keyboardTerminal.addressable(),
+                                               keyboardTerminal.utf8());
     } else {
         keys = std::make_unique<StreamKeySource>(streams);
     }
@@ -59,14 +69,14 @@ int runProgram() {
 
     // The terminal is raw only while a name is edited or a key awaited.
     auto editLine = [&] {
-        RawMode raw(terminal);
+        RawMode raw(keyboardTerminal);
         LineEditor editor(console, *keys, echoOnScreen);
         return editor.editLine();
     };
     KeyboardDevice::TerminalKeyReader terminalKey;
     if (keysFromTerminal) {
         terminalKey = [&] {
-            RawMode raw(terminal);
+            RawMode raw(keyboardTerminal);
             return keys->readKey();
         };
     }
@@ -86,7 +96,7 @@ int runProgram() {
         },
         [&] { slot.closeAllFiles(); },
         [&] {
-            RawMode raw(terminal);
+            RawMode raw(keyboardTerminal);
             keys->discardTypeahead();
             keys->readKey();
         },

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "failure/run_error.h"
+
 namespace wayp {
 namespace {
 
@@ -28,6 +30,10 @@ std::size_t KeyboardDevice::read(char* buffer, std::size_t capacity) {
     const std::optional<unsigned char> byte =
         terminalKey_ ? nextTerminalByte() : streams_.readInputByte();
     if (!byte) {
+        // A device whose reading fails is a device error, not the end of the data.
+        if (!terminalKey_ && streams_.inputFailed()) {
+            throw RunError(FailureCode::DeviceIoError);
+        }
         ended_ = true;
         return 0;
     }

@@ -35,10 +35,12 @@ std::optional<unsigned char> PosixStandardStreams::readInputByte() {
             // A non-blocking input: wait for the byte instead of taking its absence for the end.
             pollfd ready{inputFd_, POLLIN, 0};
             if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                inputFailed_ = true;
                 return std::nullopt;
             }
             continue;
         }
+        inputFailed_ = count < 0;
         return std::nullopt;
     }
 }

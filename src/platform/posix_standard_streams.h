@@ -32,6 +32,7 @@ class PosixStandardStreams : public StandardStreams {
     // One byte per read, so nothing past the byte asked for is taken from the input; a read
     // error counts as the end.
     std::optional<unsigned char> readInputByte() override;
+    bool inputFailed() const override { return inputFailed_; }
     void writeOutput(std::string_view bytes) override;
     void flushOutput() override;
 
@@ -41,6 +42,7 @@ class PosixStandardStreams : public StandardStreams {
     bool inputIsConsole_;
     bool outputIsConsole_;
     std::string pending_;
+    bool inputFailed_ = false;
 };
 
 }  // namespace wayp

@@ -13,8 +13,10 @@ class StandardStreams {
     // Whether each is the terminal (decided once at start).
     virtual bool inputIsConsole() const = 0;
     virtual bool outputIsConsole() const = 0;
-    // The next byte of standard input; nullopt at its end.
+    // The next byte of standard input; nullopt at its end, or when reading it failed.
     virtual std::optional<unsigned char> readInputByte() = 0;
+    // Whether the input ended by a failure (an I/O error) rather than at its end.
+    virtual bool inputFailed() const = 0;
     // Bytes for standard output, held until flushOutput() (or until enough are held); bytes
     // the system does not take are passed over.
     virtual void writeOutput(std::string_view bytes) = 0;

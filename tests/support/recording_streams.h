@@ -25,6 +25,9 @@ class RecordingStreams : public StandardStreams {
         }
         return static_cast<unsigned char>(input_[position_++]);
     }
+    bool inputFailed() const override { return failAtEnd_ && position_ >= input_.size(); }
+    // The input ends by a read error instead of its end.
+    void failAtEnd() { failAtEnd_ = true; }
     void writeOutput(std::string_view bytes) override { pending_ += bytes; }
     void flushOutput() override {
         if (!pending_.empty()) {
@@ -47,6 +50,7 @@ class RecordingStreams : public StandardStreams {
     std::string output_;
     std::string pending_;
     int flushes_ = 0;
+    bool failAtEnd_ = false;
 };
 
 }  // namespace wayp::testing

@@ -53,8 +53,16 @@ void PosixStandardStreams::writeOutput(std::string_view bytes) {
     }
 }
 
+int PosixStandardStreams::takeOutputError() {
+    const int error = outputError_;
+    outputError_ = 0;
+    return error;
+}
+
 void PosixStandardStreams::flushOutput() {
-    writeAll(outputFd_, pending_.data(), pending_.size());
+    if (!writeAll(outputFd_, pending_.data(), pending_.size()) && outputError_ == 0) {
+        outputError_ = errno;
+    }
     pending_.clear();
 }
 

@@ -35,6 +35,7 @@ class PosixStandardStreams : public StandardStreams {
     bool inputFailed() const override { return inputFailed_; }
     void writeOutput(std::string_view bytes) override;
     void flushOutput() override;
+    int takeOutputError() override;
 
   private:
     int inputFd_;
@@ -43,6 +44,7 @@ class PosixStandardStreams : public StandardStreams {
     bool outputIsConsole_;
     std::string pending_;
     bool inputFailed_ = false;
+    int outputError_ = 0;
 };
 
 }  // namespace wayp

@@ -21,6 +21,8 @@ class StandardStreams {
     // the system does not take are passed over.
     virtual void writeOutput(std::string_view bytes) = 0;
     virtual void flushOutput() = 0;
+    // The errno of the first write that failed since the last call, 0 when none did.
+    virtual int takeOutputError() = 0;
 };
 
 }  // namespace wayp

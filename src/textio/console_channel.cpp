@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "failure/run_error.h"
 #include "platform/cp437.h"
+#include "textio/system_errors.h"
 
 namespace wayp {
 
@@ -34,18 +36,29 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
         outputColumn_ += static_cast<long>(bytes.size());
         if (glyphs_ == StreamGlyphs::Bytes) {
             output_->writeOutput(bytes);
-            return;
+        } else {
+            // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
+            output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false));
         }
-        // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
-        output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false));
+        raiseOutputFailure();
         return;
     }
     showOnScreen(bytes);
 }
 
+void ConsoleChannel::raiseOutputFailure() {
+    // Bytes standard output does not take are passed over; a hardware fault is a failure.
+    if (const int error = output_->takeOutputError()) {
+        if (const auto failure = hardwareFailureForError(error)) {
+            throw RunError(*failure);
+        }
+    }
+}
+
 void ConsoleChannel::endLine() {
     if (output_) {
         output_->writeOutput("\r\n");
+        raiseOutputFailure();
         outputColumn_ = 1;
         return;
     }

@@ -47,6 +47,7 @@ class ConsoleChannel : public TextChannel {
   private:
     void advanceLine();
     void writeBytes(std::string_view bytes);
+    void raiseOutputFailure();
 
     Screen& screen_;
     StandardStreams* output_;

@@ -82,4 +82,20 @@ FailureCode failureForError(FileStep step, int error, bool directoryMissing, boo
     return otherFailure(step);
 }
 
+std::optional<FailureCode> hardwareFailureForError(int error) {
+    switch (error) {
+        case EIO:
+            return FailureCode::DeviceIoError;
+        case ENXIO:
+        case ENODEV:
+            return FailureCode::DeviceUnavailable;
+        case ENOMEDIUM:
+            return FailureCode::DiskNotReady;
+        case EMEDIUMTYPE:
+            return FailureCode::DiskMediaError;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace wayp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "failure/failure_code.h"
 
 namespace wayp {
@@ -17,5 +19,10 @@ enum class FileStep {
 // a character device, where every failure of a read, write or close is a device I/O error.
 FailureCode failureForError(FileStep step, int error, bool directoryMissing = false,
                             bool characterDevice = false);
+
+// The failure for an errno value that reports a hardware fault (a unit missing or not ready, an
+// unknown medium, an I/O error); none for a refusal, such as a closed pipe or a full disk,
+// where the bytes are merely not taken.
+std::optional<FailureCode> hardwareFailureForError(int error);
 
 }  // namespace wayp

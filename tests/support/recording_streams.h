@@ -29,6 +29,13 @@ class RecordingStreams : public StandardStreams {
     // The input ends by a read error instead of its end.
     void failAtEnd() { failAtEnd_ = true; }
     void writeOutput(std::string_view bytes) override { pending_ += bytes; }
+    int takeOutputError() override {
+        const int error = outputError_;
+        outputError_ = 0;
+        return error;
+    }
+    // The next write fails with `error` (the bytes are recorded all the same).
+    void failOutput(int error) { outputError_ = error; }
     void flushOutput() override {
         if (!pending_.empty()) {
             output_ += pending_;
@@ -51,6 +58,7 @@ class RecordingStreams : public StandardStreams {
     std::string pending_;
     int flushes_ = 0;
     bool failAtEnd_ = false;
+    int outputError_ = 0;
 };
 
 }  // namespace wayp::testing

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
+#include "failure/run_error.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
 
@@ -96,6 +98,22 @@ TEST(ConsoleChannel, StandardOutputOnAnUnaddressableTerminalCarriesGlyphs) {
     for (const char c : written) {
         EXPECT_GE(static_cast<unsigned char>(c), 0x20);
         EXPECT_LT(static_cast<unsigned char>(c), 0x7F);
+    }
+}
+
+TEST(ConsoleChannel, StandardOutputPassesOverBytesNotTakenButRaisesAHardwareFault) {
+    FakeScreen screen(10, 5);
+    RecordingStreams streams;
+    ConsoleChannel console(screen, &streams);
+    streams.failOutput(EPIPE);
+    console.writeItem("a");
+    console.endLine();
+    streams.failOutput(EIO);
+    try {
+        console.writeItem("b");
+        FAIL() << "no failure";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.code(), 57);
     }
 }
 

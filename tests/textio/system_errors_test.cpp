@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace wayp {
 namespace {
@@ -76,6 +77,18 @@ TEST(SystemErrors, EachErrnoSortsIntoItsFailureForEachStep) {
                       failureForError(c.step, c.error, c.directoryMissing, c.characterDevice)),
                   c.expected)
             << "step " << static_cast<int>(c.step) << ", errno " << c.error;
+    }
+}
+
+// Standard output passes over what it cannot write, but for a hardware fault.
+TEST(SystemErrors, OnlyHardwareFaultsAreFailuresOfAStream) {
+    const std::pair<int, int> cases[] = {
+        {EIO, 57},  {ENXIO, 68}, {ENODEV, 68}, {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72},
+        {EPIPE, 0}, {ENOSPC, 0}, {EAGAIN, 0},  {EBADF, 0},
+    };
+    for (const auto& [error, expected] : cases) {
+        const auto failure = hardwareFailureForError(error);
+        EXPECT_EQ(failure ? static_cast<int>(*failure) : 0, expected) << "errno " << error;
     }
 }
 

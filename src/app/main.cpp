@@ -90,11 +90,19 @@ int runProgram() {
     FailedRunServices failed{
         streams,
         [&] {
-            console.screen().blankRows(console.height(), console.height());
+            console.blankLastRow();
             console.present();
             console.screen().releaseToStream();
         },
-        [&] { slot.closeAllFiles(); },
+        // The top of the program catches the failure of this closing too.
+        [&]() -> std::optional<RunError> {
+            try {
+                slot.closeAllFiles();
+            } catch (const RunError& second) {
+                return second;
+            }
+            return std::nullopt;
+        },
         [&] {
             RawMode raw(keyboardTerminal);
             keys->discardTypeahead();

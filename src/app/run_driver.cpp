@@ -56,7 +56,7 @@ void RunDriver::run() {
     // and the cursor stays below the report.
     step_ = RunStep::EndRun;
     slot_.closeAllFiles();
-    console_.screen().blankRows(console_.height(), console_.height());
+    console_.blankLastRow();
     console_.present();
 }
 

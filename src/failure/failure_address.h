@@ -2,9 +2,13 @@
 
 #include <cstdint>
 
-#include "failure/run_error.h"
-
 namespace wayp {
+
+// Where a failing step lies: a fixed base and the step's fixed position.
+struct FailureAddress {
+    std::uint16_t base = 0;
+    std::uint16_t position = 0;
+};
 
 // The steps of a run that can fail. Each has a fixed position, so the same failure shows the
 // same address on every run.

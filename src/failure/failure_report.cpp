@@ -40,14 +40,11 @@ void writeReportLine(const RunError& error, FailureAddress address, StandardStre
 }
 
 // Closes the files and waits for a key when the user sits at the console. A failure while
-// closing is reported once more, with its own message and the first failure's address; the
-// file is released before such a failure is raised, so the closing is not repeated.
+// closing is reported once more, with its own message and the first failure's address.
 int finishFailedRun(FailureAddress address, int status, FailedRunServices& services) {
-    try {
-        services.closeAllFiles();
-    } catch (const RunError& second) {
-        writeReportLine(second, address, services.streams);
-        status = second.code();
+    if (const std::optional<RunError> second = services.closeAllFiles()) {
+        writeReportLine(*second, address, services.streams);
+        status = second->code();
     }
     if (services.streams.inputIsConsole() && services.streams.outputIsConsole()) {
         services.streams.writeOutput("\r\nHit any key to return to system");

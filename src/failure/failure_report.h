@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "failure/failure_address.h"
 #include "failure/run_error.h"
 #include "platform/standard_streams.h"
 
@@ -17,8 +19,9 @@ struct FailedRunServices {
     // Puts console output where the report follows it: the text drawn so far sent out, the
     // terminal cursor at the console cursor, the last row blank.
     std::function<void()> settleConsole;
-    // Closes the file slot, writing out what its buffer holds; may raise a second failure.
-    std::function<void()> closeAllFiles;
+    // Closes the file slot, writing out what its buffer holds; gives the second failure that
+    // the closing met, if any (the file concerned is released, so it is not closed again).
+    std::function<std::optional<RunError>()> closeAllFiles;
     // Discards keys typed ahead, then waits for one key press without echo.
     std::function<void()> awaitKey;
 };

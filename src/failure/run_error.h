@@ -1,18 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <string_view>
 
 #include "failure/failure_code.h"
 
 namespace wayp {
-
-// Where a failing step lies: a fixed base and the step's fixed position.
-struct FailureAddress {
-    std::uint16_t base = 0;
-    std::uint16_t position = 0;
-};
 
 // A failure raised by a step of the run. Nothing catches it but the top of the program, which
 // writes the failure report; the address is the step the run driver was carrying out.

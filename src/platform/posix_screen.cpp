@@ -61,14 +61,7 @@ void PosixScreen::writeText(int row, int column, std::string_view bytes) {
         return;
     }
     place(row, column);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (utf8_) {
-            appendCp437Utf8(pending_, byte);
-        } else {
-            pending_ += cp437AsciiLookAlike(byte);
-        }
-    }
+    pending_ += cp437ForTerminal(bytes, utf8_, false);
     cursorPlaced_ = false;
 }
 

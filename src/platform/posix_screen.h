@@ -23,7 +23,7 @@ class PosixScreen : public Screen {
     int rows() const override { return rows_; }
     // Bytes past the end of the row, and rows or columns outside the screen, are left out.
     void writeText(int row, int column, std::string_view bytes) override;
-    // Confined to rows 1..H-1: a bottom below H-1 is taken as H-1.
+    // Confined to rows 1..H-1: a bottom beyond H-1 is taken as H-1.
     void scrollUp(int top, int bottom) override;
     void blankRows(int top, int bottom) override;
     void moveCursor(int row, int column) override;

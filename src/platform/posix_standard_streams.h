@@ -9,13 +9,13 @@
 
 namespace wayp {
 
-// Standard input and output as POSIX descriptors. Each counts as the console when it is a
-// terminal, decided when the object is made. Output is held until flushOutput() or until a
-// block of it is full; bytes that
-// standard output does not take (a closed pipe, a full disk) are passed over.
 // Held output is written once it reaches this size.
 inline constexpr std::size_t OUTPUT_BLOCK_SIZE = 4096;
 
+// Standard input and output as POSIX descriptors. Each counts as the console when it is a
+// terminal, decided when the object is made. Output is held until flushOutput() or until a
+// block of it is full; bytes that standard output does not take (a closed pipe, a full disk)
+// are passed over, and the failure is kept for takeOutputError().
 class PosixStandardStreams : public StandardStreams {
   public:
     // Descriptors 0 and 1.
@@ -30,7 +30,7 @@ class PosixStandardStreams : public StandardStreams {
     bool inputIsConsole() const override { return inputIsConsole_; }
     bool outputIsConsole() const override { return outputIsConsole_; }
     // One byte per read, so nothing past the byte asked for is taken from the input; a read
-    // error counts as the end.
+    // error ends it too, and inputFailed() tells which.
     std::optional<unsigned char> readInputByte() override;
     bool inputFailed() const override { return inputFailed_; }
     void writeOutput(std::string_view bytes) override;

@@ -4,8 +4,9 @@ namespace wayp {
 
 // Sets how the process meets signals. SIGPIPE and SIGXFSZ are ignored, so that a write that
 // is refused (a closed pipe, the file-size limit) comes back as an error instead of ending the
-// process. SIGTERM, SIGHUP, SIGINT and SIGQUIT restore the terminal and then end the process by
-// that same signal, so the parent still sees how it ended. A signal that was already ignored
+// process. Every signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// the timer, user and fault signals) restores the terminal and then ends the process by that
+// same signal, so the parent still sees how it ended. A signal that was already ignored
 // when the program started (nohup, a background job) stays ignored. Call once at start.
 void installSignalHandlers();
 

@@ -9,7 +9,7 @@ namespace wayp {
 // The terminal in raw mode for the life of the guard: no echo, no line editing, no signals
 // from keys, bytes passed through unchanged, each read returning as soon as one byte is there.
 // The modes found at entry come back when the guard goes away. Keys typed before the guard
-// are discarded on entry. Without a terminal device the guard does nothing.
+// stay queued. Without a terminal device the guard does nothing.
 class RawMode {
   public:
     explicit RawMode(const Terminal& terminal);

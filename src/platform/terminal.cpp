@@ -65,7 +65,7 @@ Terminal::Terminal() {
         facts.size = windowSizeOf(fd);
         // The user's locale tells the terminal's codeset; it is taken only when there is a
         // terminal to show glyphs on (numbers never depend on it).
-        std::setlocale(LC_ALL, "");
+        std::setlocale(LC_CTYPE, "");
         facts.utf8 = isUtf8Codeset(::nl_langinfo(CODESET));
         facts.addressable = isAddressableTerm(std::getenv("TERM"));
     }

@@ -4,6 +4,10 @@
 
 namespace wayp {
 
+// The byte that ends the data of a disk file (it is ordinary data on a character device), and
+// that no file written by the program carries.
+inline constexpr unsigned char END_OF_DATA_BYTE = 0x1A;
+
 // The bytes of an opened data file, read in blocks.
 class ByteSource {
   public:

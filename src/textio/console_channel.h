@@ -33,6 +33,8 @@ class ConsoleChannel : public TextChannel {
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
     void setCursor(int row, int column);
+    // Blanks row H, where only the line editor's legend is ever shown.
+    void blankLastRow() { screen_.blankRows(height_, height_); }
     // Shows bytes on the screen at the cursor, wrapped and scrolled as channel text is, in
     // either mode; the line editor draws its entry with it.
     void showOnScreen(std::string_view bytes);

@@ -85,9 +85,9 @@ char* wideDigits(WideUnsigned number, std::array<char, 40>& buffer) {
 // The exact digits [first, last) of a magnitude 0.ddd x 10^pointPosition, rounded half up to
 // 16 significant digits in place, trailing zeros dropped: the one string made for a value.
 DecimalDigits roundedExact(bool negative, char* first, char* last, int pointPosition) {
-    if (last - first > MAX_SIGNIFICANT_DIGITS) {
-        const bool up = first[MAX_SIGNIFICANT_DIGITS] >= '5';
-        last = first + MAX_SIGNIFICANT_DIGITS;
+    if (last - first > DECIMAL_FORM_DIGITS) {
+        const bool up = first[DECIMAL_FORM_DIGITS] >= '5';
+        last = first + DECIMAL_FORM_DIGITS;
         if (up) {
             char* at = last - 1;
             while (at >= first && *at == '9') {
@@ -161,7 +161,7 @@ DecimalDigits toDecimalDigits(float value) {
         return roundedExact(std::signbit(value), first, last,
                             static_cast<int>(last - first) - places);
     }
-    return roundDigits(exactByConversion(value, places), MAX_SIGNIFICANT_DIGITS);
+    return roundDigits(exactByConversion(value, places), DECIMAL_FORM_DIGITS);
 }
 
 DecimalDigits toDecimalDigits(std::int16_t value) {

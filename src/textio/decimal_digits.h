@@ -20,7 +20,7 @@ struct DecimalDigits {
 };
 
 // The most significant digits that a decimal form holds.
-inline constexpr int MAX_SIGNIFICANT_DIGITS = 16;
+inline constexpr int DECIMAL_FORM_DIGITS = 16;
 
 // The exact value of `value`, widened to double precision, rounded half up to 16 significant
 // digits. Either zero gives zero, not negative. An infinite or undefined value has no decimal

@@ -29,8 +29,8 @@ enum class EditAction {
 };
 
 // The editing key table: each PC key and its control-character equivalent. Shift does not
-// change a cursor key, as on the PC; Alt with a key the table does not name does nothing,
-// except that Alt with Ctrl-C is still the break request.
+// change a cursor key, as on the PC; Alt with a letter or digit rings the bell, Alt with any
+// other key the table does not name does nothing, and Alt with Ctrl-C is still the break.
 EditAction editActionFor(const Key& key);
 
 // Whether the action switches insert mode off before it acts.

@@ -13,9 +13,6 @@ namespace wayp {
 // The data file's bytes are taken from the source in blocks of this size.
 inline constexpr std::size_t FIELD_BUFFER_SIZE = 4096;
 
-// Outside a character device this byte ends the data; it is never consumed.
-inline constexpr unsigned char END_OF_DATA_BYTE = 0x1A;
-
 // Reads the data file one field at a time. Fields are separated by commas and CR LF line ends,
 // numbers also by blanks; text may be quoted. Each read begins exactly where the last one
 // stopped. When the data ends before a field begins the read raises InputPastEndOfFile, and once

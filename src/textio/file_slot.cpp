@@ -11,8 +11,6 @@
 namespace wayp {
 namespace {
 
-constexpr char END_OF_FILE_BYTE = '\x1A';
-
 std::string parentDirectory(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
@@ -205,7 +203,7 @@ void FileSlot::writeToDevice(std::string_view bytes) {
     std::string passed;
     passed.reserve(bytes.size());
     std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(passed),
-                 [](char c) { return c != END_OF_FILE_BYTE; });
+                 [](char c) { return static_cast<unsigned char>(c) != END_OF_DATA_BYTE; });
     if (passed.empty()) {
         return;
     }

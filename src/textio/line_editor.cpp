@@ -213,7 +213,7 @@ void LineEditor::toggleLegend() {
 
 void LineEditor::hideLegend() {
     if (legendShown_) {
-        console_.screen().blankRows(console_.height(), console_.height());
+        console_.blankLastRow();
         legendShown_ = false;
     }
 }

@@ -54,6 +54,8 @@ class PipeRun(ExampleCase):
     def test_a_name_ended_by_lf_alone_never_ends(self):
         status, out, _ = self.run_wayp(b"wayp.dat\n")
         self.assertEqual(status, 62)
+        self.assertEqual(out, PROMPT_DATA + b"? " + failure_line(b"Input past end of file",
+                                                                 b"0047"))
 
     def test_data_ending_inside_the_labels(self):
         self.dir.write("short.dat", b"T\r\n2\r\nH\r\n1,1\r\n5\r\n1\r\n")

@@ -19,11 +19,12 @@ struct Harness {
         return FailedRunServices{
             streams,
             [this] { ++settles; },
-            [this] {
+            [this]() -> std::optional<RunError> {
                 ++closes;
                 if (closeFailure != 0) {
-                    throw RunError(closeFailure);
+                    return RunError(closeFailure);
                 }
+                return std::nullopt;
             },
             [this] {
                 ++keyWaits;

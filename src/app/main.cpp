@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/console_setup.h"
 #include "app/keyboard_device.h"
 #include "app/run_driver.h"
 #include "failure/break_request.h"
@@ -37,44 +38,34 @@ int runProgram() {
     } else {
         screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
     }
-    // Console text goes to standard output when that is not the terminal, or when the
-    // terminal cannot be addressed.
-    const bool standardOutputMode = !streams.outputIsConsole() || !terminal.addressable();
-    // What is written to the terminal as a stream shows glyphs; a redirected standard output
-    // gets the code page 437 bytes themselves.
-    StreamGlyphs terminalGlyphs = StreamGlyphs::Bytes;
-    if (terminal.present()) {
-        terminalGlyphs = terminal.utf8() ? StreamGlyphs::Utf8 : StreamGlyphs::Ascii;
-    }
-    ConsoleChannel console(*screen, standardOutputMode ? &streams : nullptr,
-                           streams.outputIsConsole() ? terminalGlyphs : StreamGlyphs::Bytes);
+    const ConsoleSetup setup =
+        chooseConsole({streams.inputIsConsole(), streams.outputIsConsole(), terminal.present(),
+                       terminal.addressable(), terminal.utf8()});
+    ConsoleChannel console(*screen, setup.standardOutputMode ? &streams : nullptr,
+                           setup.consoleGlyphs);
 
-    // Keys come from standard input when it is a terminal, even where no screen was found
-    // (a process without a controlling terminal): it is read raw all the same.
-    const bool keysFromTerminal = streams.inputIsConsole();
+    // Without a controlling terminal, a terminal on standard input is still the keyboard.
     std::optional<Terminal> inputTerminal;
-    if (keysFromTerminal && !terminal.present()) {
+    if (setup.keysFromTerminal && !terminal.present()) {
         inputTerminal.emplace(0, TerminalFacts{{}, false, isAddressableTerm(std::getenv("TERM"))});
     }
     const Terminal& keyboardTerminal = inputTerminal ? *inputTerminal : terminal;
     std::unique_ptr<KeySource> keys;
-    if (keysFromTerminal) {
+    if (setup.keysFromTerminal) {
         keys = std::make_unique<PosixKeyboard>(0, keyboardTerminal.eraseByte(),
                                                keyboardTerminal.addressable(),
                                                keyboardTerminal.utf8());
     } else {
         keys = std::make_unique<StreamKeySource>(streams);
     }
-    const bool echoOnScreen = !(standardOutputMode && !streams.inputIsConsole());
-
     // The terminal is raw only while a name is edited or a key awaited.
     auto editLine = [&] {
         RawMode raw(keyboardTerminal);
-        LineEditor editor(console, *keys, echoOnScreen);
+        LineEditor editor(console, *keys, setup.echoOnScreen);
         return editor.editLine();
     };
     KeyboardDevice::TerminalKeyReader terminalKey;
-    if (keysFromTerminal) {
+    if (setup.keysFromTerminal) {
         terminalKey = [&] {
             RawMode raw(keyboardTerminal);
             return keys->readKey();
@@ -83,7 +74,7 @@ int runProgram() {
     KeyboardDevice keyboardDevice(streams, console, terminalKey, [] { std::raise(SIGINT); });
 
     PosixFileSystem files;
-    FileSlot slot(files, &keyboardDevice, terminalGlyphs);
+    FileSlot slot(files, &keyboardDevice, setup.terminalGlyphs);
     ResultFileChannel resultFile(slot, console);
     RunDriver driver(console, editLine, slot, resultFile);
 

@@ -33,6 +33,7 @@ PosixScreen::PosixScreen(Terminal& terminal)
         setScrollRegion(1, rows_ - 1);
     }
     terminal.noteScreenSetUp();
+    recordState("");
 }
 
 void PosixScreen::place(int row, int column) {
@@ -117,8 +118,25 @@ void PosixScreen::moveCursor(int row, int column) {
 
 void PosixScreen::setCursorShape(CursorShape shape) {
     // Steady shapes, so the cursor reads the same in every terminal.
-    pending_ += CSI;
-    pending_ += shape == CursorShape::Underline ? "4 q" : "2 q";
+    const std::string_view sequence = shape == CursorShape::Underline ? "\033[4 q" : "\033[2 q";
+    pending_ += sequence;
+    recordState(sequence);
+}
+
+void PosixScreen::recordState(std::string_view cursorShape) {
+    // What a continue after a stop sends to set the screen up again; the cursor is saved
+    // around the scroll region, which homes it.
+    std::string setUp = "\0337";
+    if (hasScrollRegion()) {
+        setUp += CSI;
+        appendNumber(setUp, 1);
+        setUp += ';';
+        appendNumber(setUp, rows_ - 1);
+        setUp += 'r';
+    }
+    setUp += "\0338\033[0m\033[?7l";
+    setUp += cursorShape;
+    recordScreenState(setUp);
 }
 
 void PosixScreen::bell() {

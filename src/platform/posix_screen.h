@@ -36,6 +36,8 @@ class PosixScreen : public Screen {
   private:
     void place(int row, int column);
     void setScrollRegion(int top, int bottom);
+    // Keeps the sequence that sets this screen up again after the process was stopped.
+    void recordState(std::string_view cursorShape);
     bool hasScrollRegion() const { return rows_ - 1 >= 2; }
 
     int fd_;

@@ -30,6 +30,37 @@ extern "C" void endBySignal(int signalNumber) {
     ::_exit(128 + signalNumber);  // not reached
 }
 
+// The signals that stop the process (Ctrl-Z outside an entry, a background read or write of
+// the terminal): the shell gets its terminal back meanwhile.
+constexpr int STOPPING_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+extern "C" void stopBySignal(int signalNumber);
+
+void installStopHandler(int signalNumber) {
+    struct sigaction stopping {};
+    stopping.sa_handler = stopBySignal;
+    ::sigemptyset(&stopping.sa_mask);
+    for (int other : STOPPING_SIGNALS) {
+        ::sigaddset(&stopping.sa_mask, other);
+    }
+    ::sigaction(signalNumber, &stopping, nullptr);
+}
+
+extern "C" void stopBySignal(int signalNumber) {
+    restoreTerminal();
+    // Stop as the default action does: the signal is blocked while its handler runs, so the
+    // unblock delivers it, and the process stops right there until it is continued.
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    // Continued: the screen and the raw modes of an entry in progress are set again.
+    installStopHandler(signalNumber);
+    resumeTerminal();
+}
+
 }  // namespace
 
 void installSignalHandlers() {
@@ -52,6 +83,13 @@ void installSignalHandlers() {
             continue;
         }
         ::sigaction(signalNumber, &ending, nullptr);
+    }
+    for (int signalNumber : STOPPING_SIGNALS) {
+        struct sigaction before {};
+        if (::sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        installStopHandler(signalNumber);
     }
 }
 

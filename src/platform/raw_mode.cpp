@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/terminal_restore.h"
+
 namespace wayp {
 
 RawMode::RawMode(const Terminal& terminal) : fd_(terminal.fd()) {
@@ -24,12 +26,17 @@ RawMode::RawMode(const Terminal& terminal) : fd_(terminal.fd()) {
     while ((result = ::tcsetattr(fd_, TCSADRAIN, &raw)) < 0 && errno == EINTR) {
     }
     active_ = result == 0;
+    if (active_) {
+        // A stop and a continue in between set these modes again.
+        recordRawModes(fd_, &raw);
+    }
 }
 
 RawMode::~RawMode() {
     if (!active_) {
         return;
     }
+    recordRawModes(fd_, nullptr);
     // After what was written has gone out, and without discarding keys typed since.
     while (::tcsetattr(fd_, TCSADRAIN, &saved_) < 0 && errno == EINTR) {
     }

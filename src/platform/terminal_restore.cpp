@@ -24,6 +24,10 @@ volatile std::sig_atomic_t recordedFd = -1;
 volatile std::sig_atomic_t haveModes = 0;
 volatile std::sig_atomic_t screenSetUp = 0;
 termios foundModes{};
+volatile std::sig_atomic_t rawFd = -1;
+termios rawModes{};
+volatile std::sig_atomic_t screenStateLength = 0;
+char screenState[SCREEN_STATE_LIMIT];
 
 }  // namespace
 
@@ -50,7 +54,45 @@ void forgetTerminal() {
     recordedFd = -1;
     haveModes = 0;
     screenSetUp = 0;
+    rawFd = -1;
+    screenStateLength = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void recordRawModes(int fd, const termios* raw) {
+    rawFd = -1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (raw != nullptr) {
+        rawModes = *raw;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        rawFd = fd;
+    }
+}
+
+void recordScreenState(std::string_view setUp) {
+    screenStateLength = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const std::size_t length = setUp.size() < SCREEN_STATE_LIMIT ? setUp.size() : 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        screenState[i] = setUp[i];
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    screenStateLength = static_cast<std::sig_atomic_t>(length);
+}
+
+void resumeTerminal() noexcept {
+    const int savedErrno = errno;
+    const int fd = recordedFd;
+    const int length = screenStateLength;
+    if (fd >= 0 && screenSetUp != 0 && length > 0) {
+        writeAll(fd, screenState, static_cast<std::size_t>(length));
+    }
+    const int raw = rawFd;
+    if (raw >= 0) {
+        while (::tcsetattr(raw, TCSANOW, &rawModes) < 0 && errno == EINTR) {
+        }
+    }
+    errno = savedErrno;
 }
 
 void restoreTerminal() noexcept {

@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace wayp {
@@ -21,6 +22,17 @@ void recordTerminal(int fd, const termios* found);
 void recordScreenSetUp();
 // Empties the record; restoreTerminal() then does nothing.
 void forgetTerminal();
+
+// While raw mode is in force on `fd`, the modes to set again when the process is continued
+// after a stop; `raw` null when raw mode ends.
+void recordRawModes(int fd, const termios* raw);
+// The bytes that set the screen up again after a stop (scroll region, autowrap, cursor shape);
+// at most SCREEN_STATE_LIMIT bytes are kept.
+inline constexpr std::size_t SCREEN_STATE_LIMIT = 64;
+void recordScreenState(std::string_view setUp);
+// After a stop, when the process is continued: sets the screen up and the raw modes again, as
+// recorded. Async-signal-safe; keeps errno.
+void resumeTerminal() noexcept;
 
 // Sends the screen reset sequence (once the screen has been set up) and puts back the modes
 // found; nothing when nothing is recorded. Async-signal-safe; keeps errno.

@@ -74,7 +74,7 @@ int runProgram() {
     KeyboardDevice keyboardDevice(streams, console, terminalKey, [] { std::raise(SIGINT); });
 
     PosixFileSystem files;
-    FileSlot slot(files, &keyboardDevice, setup.terminalGlyphs);
+    FileSlot slot(files, &keyboardDevice, setup.terminalGlyphs, !setup.standardOutputMode);
     ResultFileChannel resultFile(slot, console);
     RunDriver driver(console, editLine, slot, resultFile);
 

@@ -22,8 +22,12 @@ const char* serialPort(DeviceName device) {
 
 }  // namespace
 
-FileSlot::FileSlot(FileSystem& files, ByteSource* keyboardDevice, StreamGlyphs terminalGlyphs)
-    : files_(files), keyboard_(keyboardDevice), terminalGlyphs_(terminalGlyphs) {}
+FileSlot::FileSlot(FileSystem& files, ByteSource* keyboardDevice, StreamGlyphs terminalGlyphs,
+                   bool consoleOnTerminal)
+    : files_(files),
+      keyboard_(keyboardDevice),
+      terminalGlyphs_(terminalGlyphs),
+      consoleOnTerminal_(consoleOnTerminal) {}
 
 FileSlot::~FileSlot() {
     if (handle_ >= 0) {
@@ -99,6 +103,13 @@ void FileSlot::createResultFile(std::string_view name) {
                 state_ = State::Writing;
                 return;
             case DeviceName::Cons:
+                if (consoleOnTerminal_) {
+                    target_ = Target::Console;
+                    characterDevice_ = true;
+                    path_.clear();
+                    state_ = State::Writing;
+                    return;
+                }
                 openHostDevice("/dev/tty", true);
                 toTerminal_ = true;
                 return;

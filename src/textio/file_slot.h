@@ -24,8 +24,10 @@ class FileSlot : public ByteSource {
 
     // `keyboardDevice` serves the data file name KYBD:; null where there is none.
     // `terminalGlyphs`: how the terminal (CONS:) shows code page 437; Bytes when there is none.
+    // `consoleOnTerminal`: the console draws on that terminal, so CONS: is written through the
+    // console, at its cursor, and keeps its place among the console's own text.
     FileSlot(FileSystem& files, ByteSource* keyboardDevice,
-             StreamGlyphs terminalGlyphs = StreamGlyphs::Bytes);
+             StreamGlyphs terminalGlyphs = StreamGlyphs::Bytes, bool consoleOnTerminal = false);
     // Releases a handle still open without writing out the buffer: closeAllFiles() is the
     // close that keeps the data.
     ~FileSlot() override;
@@ -53,13 +55,15 @@ class FileSlot : public ByteSource {
     std::string_view lineEnd() const;
     // The result goes to the console channel (SCRN:); the slot itself takes no bytes then.
     bool writesToScreen() const { return target_ == Target::Screen && state_ == State::Writing; }
+    // CONS: on the terminal the console draws on: bytes at the console's cursor, no line width.
+    bool writesToConsole() const { return target_ == Target::Console && state_ == State::Writing; }
 
     State state() const { return state_; }
     // The normalised path of the open file, or the host device opened for a device name.
     const std::string& path() const { return path_; }
 
   private:
-    enum class Target { File, Keyboard, Screen };
+    enum class Target { File, Keyboard, Screen, Console };
 
     FileName checkedName(std::string_view name);
     bool directoryMissing(int error);
@@ -80,6 +84,7 @@ class FileSlot : public ByteSource {
     bool characterDevice_ = false;
     bool carriageReturnOnly_ = false;
     StreamGlyphs terminalGlyphs_;
+    bool consoleOnTerminal_;
     // Written to the terminal itself (CONS:), which is shown glyphs, never raw bytes.
     bool toTerminal_ = false;
     bool truncatePending_ = false;

@@ -10,11 +10,16 @@ void ResultFileChannel::writeItem(std::string_view text) {
         console_.writeItem(text);
         return;
     }
+    // Direct console output has no line width: the bytes go where the cursor stands.
+    if (slot_.writesToConsole()) {
+        console_.writeTemplateText(text);
+        return;
+    }
     slot_.writeText(text);
 }
 
 void ResultFileChannel::writeTemplateText(std::string_view text) {
-    if (slot_.writesToScreen()) {
+    if (slot_.writesToScreen() || slot_.writesToConsole()) {
         console_.writeTemplateText(text);
         return;
     }
@@ -22,7 +27,7 @@ void ResultFileChannel::writeTemplateText(std::string_view text) {
 }
 
 void ResultFileChannel::endLine() {
-    if (slot_.writesToScreen()) {
+    if (slot_.writesToScreen() || slot_.writesToConsole()) {
         console_.endLine();
         return;
     }

@@ -47,6 +47,23 @@ TEST_F(ResultFileChannelTest, HasNoLineWidthAndEndsLinesWithCrLf) {
     EXPECT_EQ(screen.trimmedRow(1), "") << "nothing reaches the console";
 }
 
+// On the terminal the console draws on, CONS: writes at the console's cursor: no item is ever
+// moved to a new line, the text wraps at the edge, and it keeps its place among console text.
+TEST_F(ResultFileChannelTest, ConsWritesAtTheConsolesCursorWithoutALineWidth) {
+    FileSlot consoleSlot{plan, nullptr, StreamGlyphs::Utf8, true};
+    ResultFileChannel direct{consoleSlot, console};
+    consoleSlot.createResultFile("CONS:");
+    console.writeItem(std::string(75, 'x'));
+    direct.writeItem("moved?");
+    direct.endLine();
+    console.writeItem("after");
+    EXPECT_EQ(screen.trimmedRow(1), std::string(75, 'x') + "moved");
+    EXPECT_EQ(screen.trimmedRow(2), "?");
+    EXPECT_EQ(screen.trimmedRow(3), "after");
+    consoleSlot.closeFile();
+    EXPECT_EQ(plan.calls().size(), 0u);
+}
+
 TEST_F(ResultFileChannelTest, ScrnShowsTheReportOnTheConsoleByItsRules) {
     slot.createResultFile("scrn:");
     console.writeItem(std::string(75, 'x'));

@@ -1,6 +1,5 @@
 #include "solver/backward_solver.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "textio/number_text.h"

@@ -58,20 +58,13 @@ constexpr std::array<WideUnsigned, MAX_WIDE_PLACES + 1> POWERS_OF_FIVE = [] {
 char* wideDigits(WideUnsigned number, std::array<char, 40>& buffer) {
     constexpr std::uint64_t CHUNK = 10'000'000'000'000'000'000ULL;  // 10^19
     char* first = buffer.data() + buffer.size();
-    if (number >= CHUNK) {
+    // At most two chunks of 19 digits stand below the leading ones of a 128-bit number.
+    while (number >= CHUNK) {
         auto low = static_cast<std::uint64_t>(number % CHUNK);
         number /= CHUNK;
         for (int i = 0; i < 19; ++i) {
             *--first = static_cast<char>('0' + low % 10);
             low /= 10;
-        }
-        if (number >= CHUNK) {
-            low = static_cast<std::uint64_t>(number % CHUNK);
-            number /= CHUNK;
-            for (int i = 0; i < 19; ++i) {
-                *--first = static_cast<char>('0' + low % 10);
-                low /= 10;
-            }
         }
     }
     auto rest = static_cast<std::uint64_t>(number);
@@ -124,9 +117,9 @@ DecimalDigits exactByConversion(float value, int places) {
         digits.append(written.substr(2, exponentAt - 2));
     }
     int exponent = 0;
-    const std::string_view exponentText = written.substr(exponentAt + 1);
-    const bool exponentNegative = exponentText.front() == '-';
-    const std::string_view exponentDigits = exponentText.substr(1);
+    const std::string_view exponentPart = written.substr(exponentAt + 1);
+    const bool exponentNegative = exponentPart.front() == '-';
+    const std::string_view exponentDigits = exponentPart.substr(1);
     std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), exponent);
     if (exponentNegative) {
         exponent = -exponent;

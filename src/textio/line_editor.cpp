@@ -159,13 +159,13 @@ bool LineEditor::act(EditAction action, const Key& key) {
     return false;
 }
 
-bool LineEditor::put(std::string_view bytes) {
+void LineEditor::put(std::string_view bytes) {
     const std::size_t oldLength = entry_.size();
     const std::size_t newLength =
         insertMode_ ? oldLength + bytes.size() : std::max(oldLength, cursor_ + bytes.size());
     if (newLength > MAX_ENTRY_LENGTH) {
         bell();
-        return false;
+        return;
     }
     const std::size_t first = cursor_;
     if (insertMode_) {
@@ -175,7 +175,6 @@ bool LineEditor::put(std::string_view bytes) {
     }
     cursor_ += bytes.size();
     redraw(first, oldLength);
-    return true;
 }
 
 void LineEditor::erase(std::size_t first, std::size_t count) {

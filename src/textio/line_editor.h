@@ -42,9 +42,9 @@ class LineEditor {
 
     // Carries out one key's action; true when it ends the entry.
     bool act(EditAction action, const Key& key);
-    // Puts bytes at the cursor, over the entry or into it; false, with the bell, when the
-    // entry would grow past MAX_ENTRY_LENGTH.
-    bool put(std::string_view bytes);
+    // Puts bytes at the cursor, over the entry or into it; refused whole, with the bell, when
+    // the entry would grow past MAX_ENTRY_LENGTH.
+    void put(std::string_view bytes);
     void erase(std::size_t first, std::size_t count);
     void setInsertMode(bool on);
     void toggleLegend();

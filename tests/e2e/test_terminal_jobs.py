@@ -48,7 +48,9 @@ class StopAndContinue(ExampleCase):
         time.sleep(0.3)  # raw mode follows the prompt
         self.tmux("send-keys", "-t", "0", "-l", "wayp.da")
         self.wait_for(lambda: "? wayp.da" in self.screen(), "the typed text")
-        pid = int(subprocess.run(["pgrep", "-n", "-f", self.binary], capture_output=True,
+        # The program is the child of the pane's shell (other tests may run programs too).
+        shell = self.flag("pane_pid")
+        pid = int(subprocess.run(["pgrep", "-P", shell], capture_output=True,
                                  text=True).stdout.split()[0])
         os.kill(pid, 20)  # SIGTSTP
 

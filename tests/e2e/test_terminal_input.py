@@ -3,48 +3,32 @@ setsid, standard output to a file): the names are still typed on that terminal a
 so Enter ends each entry."""
 
 import os
-import subprocess
 import time
 import unittest
 
-from tmux_session import tmux_available
+from tmux_session import Pane, tmux_available
 from wayp_run import ExampleCase, example_report, main
-
-TIMEOUT = 10
 
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed: the terminal tests need it")
 class InputTerminalWithoutControllingTerminal(ExampleCase):
-    def setUp(self):
-        super().setUp()
-        self.socket = "wayp-input-%d" % os.getpid()
-        self.addCleanup(subprocess.run, ["tmux", "-L", self.socket, "kill-server"],
-                        stderr=subprocess.DEVNULL)
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                              check=True, capture_output=True)
-
-    def wait_for(self, condition, what):
-        deadline = time.monotonic() + TIMEOUT
-        while not condition():
-            if time.monotonic() > deadline:
-                self.fail("timed out waiting for " + what)
-            time.sleep(0.05)
-
     def test_enter_ends_each_entry(self):
-        command = "setsid -w %s > out.txt; echo $? > status.txt; sleep 30" % self.binary
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-c", self.dir.path, command)
+        pane = Pane(self.dir.path,
+                    "setsid -w %s > out.txt; echo $? > status.txt; sleep 30" % self.binary)
+        self.addCleanup(pane.close)
         out = self.dir.file("out.txt")
-        self.wait_for(lambda: os.path.exists(out) and b"? " in open(out, "rb").read(),
-                      "the first prompt")
+
+        def prompts():
+            return open(out, "rb").read().count(b"? ") if os.path.exists(out) else 0
+
+        pane.wait_for(lambda: prompts() == 1, "the first prompt")
         time.sleep(0.2)  # the program is in raw mode once the prompt is out
-        self.tmux("send-keys", "-t", "0", "Enter")
-        self.wait_for(lambda: open(out, "rb").read().count(b"? ") == 2, "the second prompt")
+        pane.keys("Enter")
+        pane.wait_for(lambda: prompts() == 2, "the second prompt")
         time.sleep(0.2)
-        self.tmux("send-keys", "-t", "0", "Enter")
+        pane.keys("Enter")
         status = self.dir.file("status.txt")
-        self.wait_for(lambda: os.path.exists(status) and os.path.getsize(status) > 0,
+        pane.wait_for(lambda: os.path.exists(status) and os.path.getsize(status) > 0,
                       "the end of the run")
         with open(status) as f:
             self.assertEqual(f.read().strip(), "0")

@@ -28,6 +28,43 @@ def tmux_available():
     return shutil.which("tmux") is not None
 
 
+class Pane:
+    """A tmux server of its own with one pane running `command` as it stands (a shell, or a
+    command line of the test's own), for tests that need no wrapper around the program."""
+
+    def __init__(self, cwd, command, timeout=10.0):
+        self.socket = "wayp-pane-%d-%d" % (os.getpid(), next(_counter))
+        self.timeout = timeout
+        self.tmux("new-session", "-d", "-x", str(WIDTH), "-y", str(HEIGHT), "-c", cwd, command)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              check=True, capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+
+    def flag(self, name):
+        return self.tmux("display-message", "-p", "-t", "0", "#{%s}" % name).strip()
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "0")
+
+    def keys(self, *names):
+        self.tmux("send-keys", "-t", "0", *names)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "0", "-l", text)
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + self.timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; screen:\n%s" %
+                                     (what, self.screen()))
+            time.sleep(POLL)
+
+
 class Session:
     """One tmux server, one pane, one run of the program in `cwd`."""
 

@@ -16,17 +16,21 @@ constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGALRM,
                                   SIGUSR2, SIGABRT, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,
                                   SIGTRAP, SIGSYS,  SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
 
-extern "C" void endBySignal(int signalNumber) {
-    restoreTerminal();
-    // The default action ends the process as the signal would have without this handler. The
-    // signal is blocked while its handler runs, so raise() leaves it pending and the unblock
-    // delivers it.
+// Takes the signal's default action from inside its handler, as it would have been taken
+// without the handler: the signal is blocked while its handler runs, so raise() leaves it
+// pending and the unblock delivers it. Async-signal-safe.
+void takeDefaultAction(int signalNumber) {
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
     sigset_t only;
     ::sigemptyset(&only);
     ::sigaddset(&only, signalNumber);
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+extern "C" void endBySignal(int signalNumber) {
+    restoreTerminal();
+    takeDefaultAction(signalNumber);
     ::_exit(128 + signalNumber);  // not reached
 }
 
@@ -48,14 +52,8 @@ void installStopHandler(int signalNumber) {
 
 extern "C" void stopBySignal(int signalNumber) {
     restoreTerminal();
-    // Stop as the default action does: the signal is blocked while its handler runs, so the
-    // unblock delivers it, and the process stops right there until it is continued.
-    ::signal(signalNumber, SIG_DFL);
-    ::raise(signalNumber);
-    sigset_t only;
-    ::sigemptyset(&only);
-    ::sigaddset(&only, signalNumber);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    // The process stops right there until it is continued.
+    takeDefaultAction(signalNumber);
     // Continued: the screen and the raw modes of an entry in progress are set again.
     installStopHandler(signalNumber);
     resumeTerminal();

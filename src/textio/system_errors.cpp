@@ -19,6 +19,21 @@ FailureCode otherFailure(FileStep step) {
     return FailureCode::DeviceIoError;
 }
 
+// A unit that is missing or not ready, or a medium of an unknown type, whatever the step.
+std::optional<FailureCode> unitFailure(int error) {
+    switch (error) {
+        case ENXIO:
+        case ENODEV:
+            return FailureCode::DeviceUnavailable;
+        case ENOMEDIUM:
+            return FailureCode::DiskNotReady;
+        case EMEDIUMTYPE:
+            return FailureCode::DiskMediaError;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 FailureCode failureForError(FileStep step, int error, bool directoryMissing, bool characterDevice) {
@@ -69,33 +84,17 @@ FailureCode failureForError(FileStep step, int error, bool directoryMissing, boo
                 return FailureCode::DiskFull;
             }
             break;
-        case ENXIO:
-        case ENODEV:
-            return FailureCode::DeviceUnavailable;
-        case ENOMEDIUM:
-            return FailureCode::DiskNotReady;
-        case EMEDIUMTYPE:
-            return FailureCode::DiskMediaError;
         default:
+            if (const std::optional<FailureCode> unit = unitFailure(error)) {
+                return *unit;
+            }
             break;
     }
     return otherFailure(step);
 }
 
 std::optional<FailureCode> hardwareFailureForError(int error) {
-    switch (error) {
-        case EIO:
-            return FailureCode::DeviceIoError;
-        case ENXIO:
-        case ENODEV:
-            return FailureCode::DeviceUnavailable;
-        case ENOMEDIUM:
-            return FailureCode::DiskNotReady;
-        case EMEDIUMTYPE:
-            return FailureCode::DiskMediaError;
-        default:
-            return std::nullopt;
-    }
+    return error == EIO ? FailureCode::DeviceIoError : unitFailure(error);
 }
 
 }  // namespace wayp

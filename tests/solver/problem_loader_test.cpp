@@ -7,45 +7,19 @@
 #include <vector>
 
 #include "failure/run_error.h"
+#include "solver/stage_network.h"
 #include "textio/block_source.h"
 
 namespace wayp {
 namespace {
 
 using testing::BlockSource;
+using testing::exampleProblem;
 
 // The example network: four stages of one, three, two and one node, labelled 1 | 2 3 4 | 5 6 | 7.
 const std::string EXAMPLE =
     "Example network\r\n4\r\nNodes per stage\r\n1,3,2,1\r\n2,4,3\r\n7,4\r\n3,2\r\n4,1\r\n"
     "1\r\n4\r\n1\r\n2,3,4\r\n5,6\r\n7\r\n";
-
-StageProblem exampleProblem() {
-    StageProblem p;
-    p.stageCount = 4;
-    const float counts[] = {1, 3, 2, 1};
-    for (int i = 1; i <= 4; ++i) {
-        p.nodeCount[i] = counts[i - 1];
-    }
-    p.branchCost[1][1][1] = 2;
-    p.branchCost[1][1][2] = 4;
-    p.branchCost[1][1][3] = 3;
-    p.branchCost[2][1][1] = 7;
-    p.branchCost[2][1][2] = 4;
-    p.branchCost[2][2][1] = 3;
-    p.branchCost[2][2][2] = 2;
-    p.branchCost[2][3][1] = 4;
-    p.branchCost[2][3][2] = 1;
-    p.branchCost[3][1][1] = 1;
-    p.branchCost[3][2][1] = 4;
-    p.nodeLabel[1][1] = 1;
-    p.nodeLabel[2][1] = 2;
-    p.nodeLabel[2][2] = 3;
-    p.nodeLabel[2][3] = 4;
-    p.nodeLabel[3][1] = 5;
-    p.nodeLabel[3][2] = 6;
-    p.nodeLabel[4][1] = 7;
-    return p;
-}
 
 // Every entry of every table, index 0 included, so that a stray write shows.
 void expectSameProblem(const StageProblem& got, const StageProblem& want) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "fields/byte_source.h"
+#include "fields/field_reader.h"
 #include "solver/problem_loader.h"
-#include "textio/byte_source.h"
-#include "textio/field_reader.h"
 
 namespace {
 

@@ -97,7 +97,7 @@ echo "== Google Benchmarks (build-bench)"
 bench_ok=ok
 if cmake -S "$root/bench" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >bench-build.txt 2>&1 &&
   cmake --build "$root/build-bench" -j"$(nproc)" >>bench-build.txt 2>&1; then
-  for benchmark in number_text_bench field_reader_bench; do
+  for benchmark in number_parser_bench field_reader_bench; do
     "$root/build-bench/$benchmark" --benchmark_min_time=0.05 2>/dev/null | tee -a benchmarks.txt
   done
 else

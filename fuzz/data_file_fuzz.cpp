@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/text_channel.h"
 #include "failure/run_error.h"
+#include "fields/byte_source.h"
+#include "fields/field_reader.h"
 #include "fuzz_check.h"
 #include "report/result_report.h"
 #include "solver/backward_solver.h"
 #include "solver/problem_loader.h"
 #include "solver/route_tracer.h"
 #include "solver/stage_problem.h"
-#include "textio/byte_source.h"
-#include "textio/field_reader.h"
-#include "textio/text_channel.h"
 
 namespace {
 

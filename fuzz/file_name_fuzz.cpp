@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "failure/run_error.h"
+#include "fields/entry_field.h"
+#include "files/file_names.h"
 #include "fuzz_check.h"
-#include "textio/entry_field.h"
-#include "textio/file_names.h"
 
 namespace {
 

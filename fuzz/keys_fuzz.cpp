@@ -18,20 +18,20 @@
 #include <string>
 #include <string_view>
 
+#include "channels/console_channel.h"
+#include "entry/entry_reader.h"
+#include "entry/line_editor.h"
 #include "failure/break_request.h"
 #include "failure/run_error.h"
+#include "fields/entry_field.h"
 #include "fuzz_check.h"
-#include "platform/key.h"
-#include "platform/key_decoder.h"
+#include "keys/key.h"
+#include "keys/key_decoder.h"
+#include "keys/stream_key_source.h"
 #include "platform/key_source.h"
 #include "platform/screen.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
-#include "textio/console_channel.h"
-#include "textio/entry_field.h"
-#include "textio/entry_reader.h"
-#include "textio/line_editor.h"
-#include "textio/stream_key_source.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/stream_glyphs.h"
+#include "channels/stream_glyphs.h"
 
 namespace wayp {
 

@@ -6,10 +6,14 @@
 #include <optional>
 
 #include "app/console_setup.h"
-#include "app/keyboard_device.h"
 #include "app/run_driver.h"
+#include "channels/result_file_channel.h"
+#include "entry/line_editor.h"
 #include "failure/break_request.h"
 #include "failure/failure_report.h"
+#include "files/file_slot.h"
+#include "files/keyboard_device.h"
+#include "keys/stream_key_source.h"
 #include "platform/null_screen.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_keyboard.h"
@@ -18,10 +22,6 @@
 #include "platform/process.h"
 #include "platform/raw_mode.h"
 #include "platform/terminal.h"
-#include "textio/file_slot.h"
-#include "textio/line_editor.h"
-#include "textio/result_file_channel.h"
-#include "textio/stream_key_source.h"
 
 namespace {
 

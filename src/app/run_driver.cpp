@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "fields/field_reader.h"
 #include "report/result_report.h"
 #include "solver/backward_solver.h"
 #include "solver/problem_loader.h"
 #include "solver/route_tracer.h"
-#include "textio/field_reader.h"
 
 namespace wayp {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "channels/console_channel.h"
+#include "channels/text_channel.h"
+#include "entry/entry_reader.h"
 #include "failure/failure_address.h"
+#include "files/file_slot.h"
 #include "solver/stage_problem.h"
-#include "textio/console_channel.h"
-#include "textio/entry_reader.h"
-#include "textio/file_slot.h"
-#include "textio/text_channel.h"
 
 namespace wayp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/key.h"
+#include "keys/key.h"
 
 namespace wayp {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/key_decoder.h"
+#include "keys/key_decoder.h"
+#include "keys/utf8_keys.h"
 #include "platform/key_source.h"
-#include "platform/utf8_keys.h"
 
 namespace wayp {
 

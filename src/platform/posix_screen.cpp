@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "channels/cp437.h"
 #include "platform/terminal_restore.h"
 #include "platform/write_all.h"
 

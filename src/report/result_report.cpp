@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "textio/free_format.h"
-#include "textio/numeric_template.h"
+#include "numbers/free_format.h"
+#include "numbers/numeric_template.h"
 
 namespace wayp {
 namespace {

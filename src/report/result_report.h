@@ -1,7 +1,7 @@
 #pragma once
 
+#include "channels/text_channel.h"
 #include "solver/stage_problem.h"
-#include "textio/text_channel.h"
 
 namespace wayp {
 

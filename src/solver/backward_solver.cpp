@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "textio/number_text.h"
+#include "numbers/number_parser.h"
 
 namespace wayp {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fields/field_reader.h"
 #include "solver/stage_problem.h"
-#include "textio/field_reader.h"
 
 namespace wayp {
 

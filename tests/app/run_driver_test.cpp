@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "channels/result_file_channel.h"
 #include "failure/run_error.h"
 #include "platform/posix_file_system.h"
 #include "support/fake_screen.h"
 #include "support/fault_plan.h"
 #include "support/recording_streams.h"
 #include "support/temp_directory.h"
-#include "textio/result_file_channel.h"
 
 namespace wayp {
 namespace {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pseudo_terminal.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
+#include "support/pseudo_terminal.h"
 
 namespace wayp {
 namespace {

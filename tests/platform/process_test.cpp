@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/child_process.h"
 #include "platform/posix_screen.h"
 #include "platform/posix_standard_streams.h"
-#include "platform/pseudo_terminal.h"
 #include "platform/raw_mode.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
+#include "support/child_process.h"
+#include "support/pseudo_terminal.h"
 
 namespace wayp {
 namespace {

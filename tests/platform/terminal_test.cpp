@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/child_process.h"
-#include "platform/pseudo_terminal.h"
 #include "platform/raw_mode.h"
+#include "support/child_process.h"
+#include "support/pseudo_terminal.h"
 
 namespace wayp {
 namespace {

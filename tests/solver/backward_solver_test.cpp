@@ -13,7 +13,7 @@
 
 #include "failure/run_error.h"
 #include "solver/route_tracer.h"
-#include "solver/stage_network.h"
+#include "support/stage_network.h"
 
 namespace wayp {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "failure/run_error.h"
-#include "solver/stage_network.h"
-#include "textio/block_source.h"
+#include "support/block_source.h"
+#include "support/stage_network.h"
 
 namespace wayp {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "solver/backward_solver.h"
-#include "solver/stage_network.h"
+#include "support/stage_network.h"
 
 namespace wayp {
 namespace {

@@ -1,0 +1,117 @@
+#include "channels/console_channel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "channels/cp437.h"
+#include "failure/run_error.h"
+#include "files/system_errors.h"
+
+namespace wayp {
+
+ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput, StreamGlyphs glyphs)
+    : screen_(screen),
+      output_(standardOutput),
+      glyphs_(glyphs),
+      width_(screen.columns()),
+      height_(screen.rows()) {}
+
+void ConsoleChannel::writeItem(std::string_view text) {
+    // The fit rule. An empty item never moves, even where the counted column of the
+    // standard-output mode has run past the edge.
+    const long n = static_cast<long>(text.size());
+    const long column = output_ ? outputColumn_ : column_;
+    if (n > 0 && n > width_ - (column - 1) && column > 1) {
+        endLine();
+    }
+    writeBytes(text);
+}
+
+void ConsoleChannel::writeTemplateText(std::string_view text) {
+    writeBytes(text);
+}
+
+void ConsoleChannel::writeBytes(std::string_view bytes) {
+    if (output_) {
+        outputColumn_ += static_cast<long>(bytes.size());
+        if (glyphs_ == StreamGlyphs::Bytes) {
+            output_->writeOutput(bytes);
+        } else {
+            // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
+            output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false));
+        }
+        raiseOutputFailure();
+        return;
+    }
+    showOnScreen(bytes);
+}
+
+void ConsoleChannel::raiseOutputFailure() {
+    // Bytes standard output does not take are passed over; a hardware fault is a failure.
+    if (const int error = output_->takeOutputError()) {
+        if (const auto failure = hardwareFailureForError(error)) {
+            throw RunError(*failure);
+        }
+    }
+}
+
+void ConsoleChannel::endLine() {
+    if (output_) {
+        output_->writeOutput("\r\n");
+        raiseOutputFailure();
+        outputColumn_ = 1;
+        return;
+    }
+    screenLineEnd();
+}
+
+void ConsoleChannel::showOnScreen(std::string_view bytes) {
+    // Each run that fits on the current line goes to the screen in one piece.
+    while (!bytes.empty()) {
+        if (column_ == width_ + 1) {
+            advanceLine();
+        }
+        const auto room = static_cast<std::size_t>(width_ - column_ + 1);
+        const std::size_t count = std::min(room, bytes.size());
+        screen_.writeText(row_, column_, bytes.substr(0, count));
+        column_ += static_cast<int>(count);
+        bytes.remove_prefix(count);
+    }
+}
+
+void ConsoleChannel::screenLineEnd() {
+    advanceLine();
+}
+
+void ConsoleChannel::advanceLine() {
+    column_ = 1;
+    const int lastRow = height_ - 1;
+    if (row_ >= lastRow) {
+        screen_.scrollUp(1, lastRow);
+        ++scrolls_;
+        row_ = lastRow;
+    } else {
+        ++row_;
+    }
+}
+
+void ConsoleChannel::clear() {
+    screen_.blankRows(1, height_);
+    row_ = 1;
+    column_ = 1;
+}
+
+void ConsoleChannel::setCursor(int row, int column) {
+    row_ = std::clamp(row, 1, std::max(1, height_ - 1));
+    column_ = std::clamp(column, 1, width_ + 1);
+}
+
+void ConsoleChannel::present() {
+    if (output_) {
+        output_->flushOutput();
+    }
+    screen_.moveCursor(row_, std::min(column_, width_));
+    screen_.flush();
+}
+
+}  // namespace wayp

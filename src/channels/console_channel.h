@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string_view>
+
+#include "channels/stream_glyphs.h"
+#include "channels/text_channel.h"
+#include "platform/screen.h"
+#include "platform/standard_streams.h"
+
+namespace wayp {
+
+// The console as a channel of report text. Rows 1..H-1 form the text window, where text is
+// written, wrapped at column W and scrolled; row H is never written by channel output.
+// In the standard-output mode channel text goes to standard output as plain bytes with CR LF
+// line ends instead, while the screen keeps its own cursor for the echo of an entry.
+class ConsoleChannel : public TextChannel {
+  public:
+    // `standardOutput` null: channel text goes to the screen; otherwise to that stream.
+    ConsoleChannel(Screen& screen, StandardStreams* standardOutput,
+                   StreamGlyphs glyphs = StreamGlyphs::Bytes);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool standardOutputMode() const { return output_ != nullptr; }
+
+    void writeItem(std::string_view text) override;
+    void writeTemplateText(std::string_view text) override;
+    void endLine() override;
+    // Blanks all H rows and homes the cursor.
+    void clear();
+
+    // The screen cursor: row 1..H-1, column 1..W+1, where W+1 means the line is full.
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    void setCursor(int row, int column);
+    // Blanks row H, where only the line editor's legend is ever shown.
+    void blankLastRow() { screen_.blankRows(height_, height_); }
+    // Shows bytes on the screen at the cursor, wrapped and scrolled as channel text is, in
+    // either mode; the line editor draws its entry with it.
+    void showOnScreen(std::string_view bytes);
+    void screenLineEnd();
+    // How often the window has scrolled; lets the line editor follow its entry up the screen.
+    long scrollCount() const { return scrolls_; }
+    // Puts the visible cursor on the console cursor (column W while the line is full) and
+    // sends everything drawn so far.
+    void present();
+    Screen& screen() { return screen_; }
+
+  private:
+    void advanceLine();
+    void writeBytes(std::string_view bytes);
+    void raiseOutputFailure();
+
+    Screen& screen_;
+    StandardStreams* output_;
+    StreamGlyphs glyphs_;
+    int width_;
+    int height_;
+    int row_ = 1;
+    int column_ = 1;
+    long scrolls_ = 0;
+    // The standard-output mode's column: 1 after a line end, plus 1 for each byte.
+    long outputColumn_ = 1;
+};
+
+}  // namespace wayp

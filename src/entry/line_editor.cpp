@@ -1,0 +1,305 @@
+#include "entry/line_editor.h"
+
+#include <algorithm>
+
+#include "failure/break_request.h"
+#include "failure/run_error.h"
+
+namespace wayp {
+
+namespace {
+
+bool isWordCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The legend of the function keys: their numbers in even slots across the bottom row. The
+// keys carry no text, so the numbers are all it shows.
+std::string legendText(int width) {
+    const int slot = std::max(3, width / 12);
+    std::string text;
+    for (int number = 1; number <= 12; ++number) {
+        std::string label = std::to_string(number);
+        label.resize(static_cast<std::size_t>(slot), ' ');
+        text += label;
+    }
+    text.resize(static_cast<std::size_t>(std::clamp(width, 0, static_cast<int>(text.size()))));
+    return text;
+}
+
+}  // namespace
+
+LineEditor::LineEditor(ConsoleChannel& console, KeySource& keys, bool echoOnScreen)
+    : console_(console), keys_(keys), echo_(echoOnScreen) {}
+
+std::string LineEditor::editLine() {
+    entry_.clear();
+    cursor_ = 0;
+    insertMode_ = false;
+    legendShown_ = false;
+    startRow_ = console_.cursorRow();
+    startColumn_ = console_.cursorColumn();
+    startScrolls_ = console_.scrollCount();
+    if (echo_) {
+        console_.screen().setCursorShape(CursorShape::Underline);
+        console_.present();
+    }
+    for (;;) {
+        const Key key = keys_.readKey();
+        const EditAction action = editActionFor(key);
+        if (switchesInsertOff(action)) {
+            setInsertMode(false);
+        }
+        if (act(action, key)) {
+            break;
+        }
+        if (echo_) {
+            showCursor();
+        }
+    }
+    hideLegend();
+    if (echo_) {
+        moveToEnd();
+    }
+    if (console_.standardOutputMode()) {
+        // The prompt went to standard output, so the entry goes there too, once, whole; the
+        // screen echo gets a line end of its own.
+        console_.writeTemplateText(entry_);
+        if (echo_) {
+            console_.screenLineEnd();
+            console_.present();
+        }
+    }
+    return entry_;
+}
+
+bool LineEditor::act(EditAction action, const Key& key) {
+    switch (action) {
+        case EditAction::Type: {
+            const char c = static_cast<char>(key.byte);
+            put(std::string_view(&c, 1));
+            return false;
+        }
+        case EditAction::Enter:
+            return true;
+        case EditAction::CursorLeft:
+            if (cursor_ > 0) {
+                --cursor_;
+            }
+            return false;
+        case EditAction::CursorRight:
+            if (cursor_ < entry_.size()) {
+                ++cursor_;
+            } else {
+                put(" ");
+            }
+            return false;
+        case EditAction::CursorHome:
+            cursor_ = 0;
+            return false;
+        case EditAction::CursorEnd:
+            cursor_ = entry_.size();
+            return false;
+        case EditAction::WordLeft:
+            while (cursor_ > 0 && !isWordCharacter(entry_[cursor_ - 1])) {
+                --cursor_;
+            }
+            while (cursor_ > 0 && isWordCharacter(entry_[cursor_ - 1])) {
+                --cursor_;
+            }
+            return false;
+        case EditAction::WordRight:
+            while (cursor_ < entry_.size() && isWordCharacter(entry_[cursor_])) {
+                ++cursor_;
+            }
+            while (cursor_ < entry_.size() && !isWordCharacter(entry_[cursor_])) {
+                ++cursor_;
+            }
+            return false;
+        case EditAction::EraseToEnd:
+            erase(cursor_, entry_.size() - cursor_);
+            return false;
+        case EditAction::EraseAll:
+            cursor_ = 0;
+            erase(0, entry_.size());
+            return false;
+        case EditAction::Backspace:
+            if (cursor_ > 0) {
+                --cursor_;
+                erase(cursor_, 1);
+            } else if (!entry_.empty()) {
+                erase(0, 1);
+            }
+            return false;
+        case EditAction::Delete:
+            if (cursor_ < entry_.size()) {
+                erase(cursor_, 1);
+            }
+            return false;
+        case EditAction::Tab:
+            put(std::string(TAB_STOP - cursor_ % TAB_STOP, ' '));
+            return false;
+        case EditAction::ToggleInsert:
+            setInsertMode(!insertMode_);
+            return false;
+        case EditAction::ToggleLegend:
+            toggleLegend();
+            return false;
+        case EditAction::Bell:
+            bell();
+            return false;
+        case EditAction::Break:
+            endWithout(true);
+        case EditAction::EndOfInput:
+            endWithout(false);
+        case EditAction::LineFeed:
+        case EditAction::Nothing:
+            return false;
+    }
+    return false;
+}
+
+void LineEditor::put(std::string_view bytes) {
+    const std::size_t oldLength = entry_.size();
+    const std::size_t newLength =
+        insertMode_ ? oldLength + bytes.size() : std::max(oldLength, cursor_ + bytes.size());
+    if (newLength > MAX_ENTRY_LENGTH) {
+        bell();
+        return;
+    }
+    const std::size_t first = cursor_;
+    if (insertMode_) {
+        entry_.insert(cursor_, bytes);
+    } else {
+        entry_.replace(cursor_, std::min(bytes.size(), oldLength - cursor_), bytes);
+    }
+    cursor_ += bytes.size();
+    redraw(first, oldLength);
+}
+
+void LineEditor::erase(std::size_t first, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    const std::size_t oldLength = entry_.size();
+    entry_.erase(first, count);
+    redraw(first, oldLength);
+}
+
+void LineEditor::setInsertMode(bool on) {
+    if (insertMode_ == on) {
+        return;
+    }
+    insertMode_ = on;
+    if (echo_) {
+        console_.screen().setCursorShape(on ? CursorShape::Block : CursorShape::Underline);
+    }
+}
+
+void LineEditor::toggleLegend() {
+    // The legend stands on the bottom row, outside the text window, so scrolling leaves it.
+    const int bottom = console_.height();
+    if (!echo_ || bottom < 2) {
+        return;
+    }
+    if (legendShown_) {
+        hideLegend();
+        return;
+    }
+    console_.screen().writeText(bottom, 1, legendText(console_.width()));
+    legendShown_ = true;
+}
+
+void LineEditor::hideLegend() {
+    if (legendShown_) {
+        console_.blankLastRow();
+        legendShown_ = false;
+    }
+}
+
+void LineEditor::bell() {
+    console_.screen().bell();
+    if (!echo_) {
+        console_.screen().flush();
+    }
+}
+
+void LineEditor::endWithout(bool breakRequest) {
+    // The typed text stays on the screen with the cursor after it, where "*Break*" or the
+    // failure report follows.
+    hideLegend();
+    if (echo_) {
+        moveToEnd();
+    }
+    if (breakRequest) {
+        keys_.discardTypeahead();
+        throw BreakRequest{};
+    }
+    throw RunError(FailureCode::InputPastEndOfFile);
+}
+
+void LineEditor::redraw(std::size_t first, std::size_t oldLength) {
+    if (!echo_) {
+        return;
+    }
+    // Positions the entry no longer reaches get blanks; positions that have scrolled off the
+    // top of the window are not drawn.
+    const std::size_t end = std::max(entry_.size(), oldLength);
+    first = std::max(first, firstVisible());
+    if (first >= end) {
+        return;
+    }
+    const std::size_t textEnd = std::max(first, entry_.size());
+    std::string text = entry_.substr(std::min(first, entry_.size()));
+    text.append(end - textEnd, ' ');
+    const Place place = placeFor(first);
+    console_.setCursor(place.row, place.column);
+    console_.showOnScreen(text);
+}
+
+void LineEditor::showCursor() {
+    // On a character the cursor stands on its cell; after the last one it stands where the
+    // next byte would go.
+    const Place place = cursor_ < entry_.size() ? cellOf(cursor_) : placeFor(cursor_);
+    console_.setCursor(place.row, place.column);
+    console_.present();
+}
+
+void LineEditor::moveToEnd() {
+    const Place place = placeFor(entry_.size());
+    console_.setCursor(place.row, place.column);
+    console_.present();
+}
+
+int LineEditor::startRow() const {
+    return startRow_ - static_cast<int>(console_.scrollCount() - startScrolls_);
+}
+
+std::size_t LineEditor::firstVisible() const {
+    const int row = startRow();
+    if (row >= 1) {
+        return 0;
+    }
+    const long offset = static_cast<long>(1 - row) * console_.width();
+    return static_cast<std::size_t>(std::max(0L, offset - (startColumn_ - 1)));
+}
+
+LineEditor::Place LineEditor::cellOf(std::size_t position) const {
+    const long width = console_.width();
+    const long offset = startColumn_ - 1 + static_cast<long>(position);
+    return {startRow() + static_cast<int>(offset / width), static_cast<int>(offset % width) + 1};
+}
+
+LineEditor::Place LineEditor::placeFor(std::size_t position) const {
+    // The place from which the byte at `position` is written: at a row boundary that is
+    // column W+1 of the row above, so that the console wraps (and scrolls) only when a byte
+    // is really written there, exactly as console text does.
+    const Place cell = cellOf(position);
+    const bool rowBoundary = cell.column == 1 && startColumn_ - 1 + static_cast<long>(position) > 0;
+    if (rowBoundary && cell.row - 1 >= 1) {
+        return {cell.row - 1, console_.width() + 1};
+    }
+    return cell;
+}
+
+}  // namespace wayp

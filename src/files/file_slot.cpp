@@ -1,0 +1,301 @@
+#include "files/file_slot.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+
+#include "channels/cp437.h"
+#include "failure/run_error.h"
+#include "files/system_errors.h"
+
+namespace wayp {
+namespace {
+
+std::string parentDirectory(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+const char* serialPort(DeviceName device) {
+    return device == DeviceName::Com1 ? "/dev/ttyS0" : "/dev/ttyS1";
+}
+
+}  // namespace
+
+FileSlot::FileSlot(FileSystem& files, ByteSource* keyboardDevice, StreamGlyphs terminalGlyphs,
+                   bool consoleOnTerminal)
+    : files_(files),
+      keyboard_(keyboardDevice),
+      terminalGlyphs_(terminalGlyphs),
+      consoleOnTerminal_(consoleOnTerminal) {}
+
+FileSlot::~FileSlot() {
+    if (handle_ >= 0) {
+        files_.close(handle_);
+    }
+}
+
+FileName FileSlot::checkedName(std::string_view name) {
+    // Without a current directory only a name from the root can pass the check.
+    const DirectoryResult current = files_.currentDirectory();
+    return checkFileName(name, current.error == 0 ? current.path : std::string());
+}
+
+bool FileSlot::directoryMissing(int error) {
+    return error == ENOENT && !files_.directoryExists(parentDirectory(path_));
+}
+
+void FileSlot::openDataFile(std::string_view name) {
+    closeFile();
+    const FileName checked = checkedName(name);
+    if (checked.device) {
+        switch (*checked.device) {
+            case DeviceName::Kybd:
+                if (keyboard_ == nullptr) {
+                    throw RunError(FailureCode::DeviceUnavailable);
+                }
+                target_ = Target::Keyboard;
+                characterDevice_ = true;
+                path_.clear();
+                state_ = State::Reading;
+                return;
+            case DeviceName::Com1:
+            case DeviceName::Com2:
+                openHostDevice(serialPort(*checked.device), false);
+                return;
+            case DeviceName::Pipe:
+                throw RunError(FailureCode::DeviceUnavailable);
+            default:
+                throw RunError(FailureCode::BadFileMode);
+        }
+    }
+
+    path_ = checked.path;
+    const OpenResult opened = files_.openForReading(path_);
+    if (opened.error != 0) {
+        throw RunError(failureForError(FileStep::OpeningDataFile, opened.error,
+                                       directoryMissing(opened.error)));
+    }
+    // A directory opens for reading on this host, but it is no data file.
+    if (files_.isDirectory(opened.handle)) {
+        files_.close(opened.handle);
+        throw RunError(FailureCode::PathFileAccessError);
+    }
+    handle_ = opened.handle;
+    target_ = Target::File;
+    characterDevice_ = files_.isCharacterDevice(handle_);
+    state_ = State::Reading;
+}
+
+void FileSlot::createResultFile(std::string_view name) {
+    closeFile();
+    const FileName checked = checkedName(name);
+    carriageReturnOnly_ = false;
+    toTerminal_ = false;
+    fill_ = 0;
+    truncatePending_ = false;
+    if (checked.device) {
+        switch (*checked.device) {
+            case DeviceName::Scrn:
+                target_ = Target::Screen;
+                characterDevice_ = true;
+                path_.clear();
+                state_ = State::Writing;
+                return;
+            case DeviceName::Cons:
+                if (consoleOnTerminal_) {
+                    target_ = Target::Console;
+                    characterDevice_ = true;
+                    path_.clear();
+                    state_ = State::Writing;
+                    return;
+                }
+                openHostDevice("/dev/tty", true);
+                toTerminal_ = true;
+                return;
+            case DeviceName::Com1:
+            case DeviceName::Com2:
+                openHostDevice(serialPort(*checked.device), true);
+                carriageReturnOnly_ = true;
+                return;
+            case DeviceName::Lpt1:
+                openHostDevice("/dev/lp0", true);
+                return;
+            case DeviceName::Lpt2:
+                openHostDevice("/dev/lp1", true);
+                return;
+            case DeviceName::Lpt3:
+                openHostDevice("/dev/lp2", true);
+                return;
+            case DeviceName::Pipe:
+                throw RunError(FailureCode::DeviceUnavailable);
+            case DeviceName::Kybd:
+                throw RunError(FailureCode::BadFileMode);
+        }
+    }
+    path_ = checked.path;
+    openDiskFileForWriting();
+}
+
+void FileSlot::openDiskFileForWriting() {
+    OpenResult opened = files_.openForWriting(path_);
+    if (opened.error == ENOENT && !directoryMissing(opened.error)) {
+        // EEXIST: the name appeared meanwhile (or is a dangling link); the open tells which.
+        const int created = files_.createEmptyFile(path_);
+        if (created != 0 && created != EEXIST) {
+            throw RunError(
+                failureForError(FileStep::CreatingResultFile, created, directoryMissing(created)));
+        }
+        opened = files_.openForWriting(path_);
+    }
+    if (opened.error != 0) {
+        throw RunError(failureForError(FileStep::CreatingResultFile, opened.error,
+                                       directoryMissing(opened.error)));
+    }
+    handle_ = opened.handle;
+    target_ = Target::File;
+    characterDevice_ = files_.isCharacterDevice(handle_);
+    // A device reached by its path is written as it comes and never cut; a pipe or a socket
+    // cannot be cut either, and holds no older bytes to replace.
+    truncatePending_ = !characterDevice_ && files_.isRegularFile(handle_);
+    state_ = State::Writing;
+}
+
+void FileSlot::openHostDevice(const std::string& devicePath, bool forWriting) {
+    // A host device that is missing or cannot be opened, whatever the cause, is unavailable.
+    const OpenResult opened =
+        forWriting ? files_.openForWriting(devicePath) : files_.openForReading(devicePath);
+    if (opened.error != 0) {
+        throw RunError(FailureCode::DeviceUnavailable);
+    }
+    handle_ = opened.handle;
+    path_ = devicePath;
+    target_ = Target::File;
+    characterDevice_ = true;
+    state_ = forWriting ? State::Writing : State::Reading;
+}
+
+std::size_t FileSlot::read(char* buffer, std::size_t capacity) {
+    if (state_ != State::Reading) {
+        return 0;
+    }
+    if (target_ == Target::Keyboard) {
+        return keyboard_->read(buffer, capacity);
+    }
+    const TransferResult got = files_.read(handle_, buffer, capacity);
+    if (got.error != 0) {
+        throw RunError(
+            failureForError(FileStep::ReadingDataFile, got.error, false, characterDevice_));
+    }
+    return std::min(got.count, capacity);
+}
+
+void FileSlot::writeText(std::string_view bytes) {
+    if (state_ != State::Writing || target_ != Target::File) {
+        return;
+    }
+    if (characterDevice_) {
+        writeToDevice(bytes);
+        return;
+    }
+    while (!bytes.empty()) {
+        // A full buffer goes out only when another byte needs its room.
+        if (fill_ == FILE_BUFFER_SIZE) {
+            writeOut(false);
+        }
+        const std::size_t count = std::min(FILE_BUFFER_SIZE - fill_, bytes.size());
+        std::copy_n(bytes.begin(), count, buffer_.begin() + static_cast<std::ptrdiff_t>(fill_));
+        fill_ += count;
+        bytes.remove_prefix(count);
+    }
+}
+
+void FileSlot::writeToDevice(std::string_view bytes) {
+    std::string passed;
+    passed.reserve(bytes.size());
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(passed),
+                 [](char c) { return static_cast<unsigned char>(c) != END_OF_DATA_BYTE; });
+    if (passed.empty()) {
+        return;
+    }
+    if (toTerminal_ && terminalGlyphs_ != StreamGlyphs::Bytes) {
+        passed = cp437ForTerminal(passed, terminalGlyphs_ == StreamGlyphs::Utf8, true);
+    }
+    const TransferResult written = files_.write(handle_, passed.data(), passed.size());
+    if (written.error != 0 || written.count < passed.size()) {
+        fail(FailureCode::DeviceIoError, false);
+    }
+}
+
+void FileSlot::writeOut(bool closing) {
+    // Emptied first, so that the close after a failed write-out does not repeat it.
+    const std::size_t count = fill_;
+    fill_ = 0;
+    if (truncatePending_) {
+        truncatePending_ = false;
+        const int error = files_.truncateToZero(handle_);
+        if (error != 0) {
+            fail(failureForError(FileStep::WritingOrClosing, error), closing);
+        }
+    }
+    if (count == 0) {
+        return;
+    }
+    const TransferResult written = files_.write(handle_, buffer_.data(), count);
+    if (written.error != 0) {
+        fail(failureForError(FileStep::WritingOrClosing, written.error), closing);
+    }
+    if (written.count < count) {
+        fail(FailureCode::DiskFull, closing);
+    }
+}
+
+std::string_view FileSlot::lineEnd() const {
+    return carriageReturnOnly_ ? "\r" : "\r\n";
+}
+
+void FileSlot::closeFile() {
+    if (state_ == State::Closed) {
+        return;
+    }
+    if (handle_ < 0) {
+        // The keyboard or the screen: nothing to give back.
+        state_ = State::Closed;
+        return;
+    }
+    if (state_ == State::Writing && !characterDevice_) {
+        writeOut(true);
+    }
+    const FileHandle handle = handle_;
+    handle_ = -1;
+    state_ = State::Closed;
+    const int error = files_.close(handle);
+    if (error != 0) {
+        throw RunError(failureForError(FileStep::WritingOrClosing, error, false, characterDevice_));
+    }
+}
+
+void FileSlot::closeAllFiles() {
+    closeFile();
+}
+
+void FileSlot::release() {
+    if (handle_ >= 0) {
+        files_.close(handle_);
+    }
+    handle_ = -1;
+    state_ = State::Closed;
+    fill_ = 0;
+    truncatePending_ = false;
+}
+
+void FileSlot::fail(FailureCode code, bool closing) {
+    // A full disk closes the file so that it keeps what it took. A failure while closing
+    // releases the file too, so that the closing is never repeated for it.
+    if (closing || code == FailureCode::DiskFull) {
+        release();
+    }
+    throw RunError(code);
+}
+
+}  // namespace wayp

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "channels/stream_glyphs.h"
+#include "failure/failure_code.h"
+#include "fields/byte_source.h"
+#include "files/file_names.h"
+#include "platform/file_system.h"
+
+namespace wayp {
+
+// The result file grows in blocks of this size; the remainder goes out at the close.
+constexpr std::size_t FILE_BUFFER_SIZE = 512;
+
+// The one file slot of a run: first the data file is read through it, then the result file is
+// written through it. At most one file is open at a time. Every refusal raises a RunError.
+class FileSlot : public ByteSource {
+  public:
+    enum class State { Closed, Reading, Writing };
+
+    // `keyboardDevice` serves the data file name KYBD:; null where there is none.
+    // `terminalGlyphs`: how the terminal (CONS:) shows code page 437; Bytes when there is none.
+    // `consoleOnTerminal`: the console draws on that terminal, so CONS: is written through the
+    // console, at its cursor, and keeps its place among the console's own text.
+    FileSlot(FileSystem& files, ByteSource* keyboardDevice,
+             StreamGlyphs terminalGlyphs = StreamGlyphs::Bytes, bool consoleOnTerminal = false);
+    // Releases a handle still open without writing out the buffer: closeAllFiles() is the
+    // close that keeps the data.
+    ~FileSlot() override;
+    FileSlot(const FileSlot&) = delete;
+    FileSlot& operator=(const FileSlot&) = delete;
+
+    // Opens the named device or the existing file for reading.
+    void openDataFile(std::string_view name);
+    // Opens the named device, or the file for writing: an existing file is cut at the first
+    // write-out or at the close, so it is always replaced whole; a missing one is created.
+    void createResultFile(std::string_view name);
+    // Writes out what the buffer holds (with the pending cut), then releases the handle.
+    // Nothing happens when the slot is closed. A failure leaves the slot closed.
+    void closeFile();
+    // Every open file of the run; there is only this slot.
+    void closeAllFiles();
+
+    std::size_t read(char* buffer, std::size_t capacity) override;
+    bool isCharacterDevice() const override { return characterDevice_; }
+
+    // The bytes of one item for the result file. A disk file takes them into the buffer; a
+    // character device receives them before this returns, bytes 0x1A dropped.
+    void writeText(std::string_view bytes);
+    // CR for a serial port, CR LF for everything else.
+    std::string_view lineEnd() const;
+    // The result goes to the console channel (SCRN:); the slot itself takes no bytes then.
+    bool writesToScreen() const { return target_ == Target::Screen && state_ == State::Writing; }
+    // CONS: on the terminal the console draws on: bytes at the console's cursor, no line width.
+    bool writesToConsole() const { return target_ == Target::Console && state_ == State::Writing; }
+
+    State state() const { return state_; }
+    // The normalised path of the open file, or the host device opened for a device name.
+    const std::string& path() const { return path_; }
+
+  private:
+    enum class Target { File, Keyboard, Screen, Console };
+
+    FileName checkedName(std::string_view name);
+    bool directoryMissing(int error);
+    void openHostDevice(const std::string& devicePath, bool forWriting);
+    void openDiskFileForWriting();
+    void writeOut(bool closing);
+    void writeToDevice(std::string_view bytes);
+    // Gives the handle back, ignoring the answer: the failure at hand is the one to report.
+    void release();
+    [[noreturn]] void fail(FailureCode code, bool closing);
+
+    FileSystem& files_;
+    ByteSource* keyboard_;
+    State state_ = State::Closed;
+    Target target_ = Target::File;
+    FileHandle handle_ = -1;
+    std::string path_;
+    bool characterDevice_ = false;
+    bool carriageReturnOnly_ = false;
+    StreamGlyphs terminalGlyphs_;
+    bool consoleOnTerminal_;
+    // Written to the terminal itself (CONS:), which is shown glyphs, never raw bytes.
+    bool toTerminal_ = false;
+    bool truncatePending_ = false;
+    std::array<char, FILE_BUFFER_SIZE> buffer_{};
+    std::size_t fill_ = 0;
+};
+
+}  // namespace wayp

@@ -1,0 +1,70 @@
+#include "files/keyboard_device.h"
+
+#include <string>
+#include <utility>
+
+#include "failure/run_error.h"
+
+namespace wayp {
+namespace {
+
+constexpr unsigned char CTRL_C = 0x03;
+constexpr unsigned char CTRL_D = 0x04;
+constexpr unsigned char CTRL_Z = 0x1A;
+constexpr unsigned char CARRIAGE_RETURN = 0x0D;
+
+}  // namespace
+
+KeyboardDevice::KeyboardDevice(StandardStreams& streams, ConsoleChannel& console,
+                               TerminalKeyReader terminalKey, std::function<void()> interrupt)
+    : streams_(streams),
+      console_(console),
+      terminalKey_(std::move(terminalKey)),
+      interrupt_(std::move(interrupt)) {}
+
+std::size_t KeyboardDevice::read(char* buffer, std::size_t capacity) {
+    if (ended_ || capacity == 0) {
+        return 0;
+    }
+    // One byte at a time, so that a line typed or piped in is taken as soon as it arrives.
+    const std::optional<unsigned char> byte =
+        terminalKey_ ? nextTerminalByte() : streams_.readInputByte();
+    if (!byte) {
+        // A device whose reading fails is a device error, not the end of the data.
+        if (!terminalKey_ && streams_.inputFailed()) {
+            throw RunError(FailureCode::DeviceIoError);
+        }
+        ended_ = true;
+        return 0;
+    }
+    buffer[0] = static_cast<char>(*byte);
+    return 1;
+}
+
+std::optional<unsigned char> KeyboardDevice::nextTerminalByte() {
+    for (;;) {
+        const Key key = terminalKey_();
+        if (key.code == KeyCode::EndOfInput || key.isByte(CTRL_Z) || key.isByte(CTRL_D)) {
+            console_.screenLineEnd();
+            console_.present();
+            return std::nullopt;
+        }
+        if (key.code == KeyCode::Break || key.isByte(CTRL_C)) {
+            interrupt_();
+            return std::nullopt;
+        }
+        // Keys without a byte of their own carry no data.
+        if (key.code != KeyCode::Byte || key.modifiers != 0) {
+            continue;
+        }
+        if (key.byte == CARRIAGE_RETURN) {
+            console_.screenLineEnd();
+        } else {
+            console_.showOnScreen(std::string(1, static_cast<char>(key.byte)));
+        }
+        console_.present();
+        return key.byte;
+    }
+}
+
+}  // namespace wayp

@@ -1,0 +1,64 @@
+#include "numbers/free_format.h"
+
+#include <cmath>
+
+#include "numbers/decimal_digits.h"
+
+namespace wayp {
+namespace {
+
+// Plain notation shows at most this many integer places and decimal places.
+constexpr int PLAIN_PLACES = 7;
+
+std::string nonFiniteText(float value) {
+    if (std::isnan(value)) {
+        return " NAN ";
+    }
+    return value < 0 ? "-INF " : " INF ";
+}
+
+// d1[.d2...dn]E+xx, the magnitude d1.d2...dn times ten to the power x.
+void appendExponentForm(std::string& out, const std::string& digits, int exponent) {
+    out.push_back(digits.front());
+    if (digits.size() > 1) {
+        out.push_back('.');
+        out.append(digits, 1);
+    }
+    out += exponentText(exponent);
+}
+
+}  // namespace
+
+std::string formatFreeNumber(float value) {
+    if (!std::isfinite(value)) {
+        return nonFiniteText(value);
+    }
+    const DecimalDigits decimal = roundDigits(toDecimalDigits(value), FREE_FORMAT_DIGITS);
+    std::string out(1, decimal.negative ? '-' : ' ');
+    if (decimal.isZero()) {
+        return out + "0 ";
+    }
+    const std::string& digits = decimal.digits;
+    const int count = static_cast<int>(digits.size());
+    const int point = decimal.pointPosition;
+    // The power of ten of the last digit shown decides at the bottom, the point at the top.
+    const int lastDigitPower = point - count;
+    if (point > PLAIN_PLACES || lastDigitPower < -PLAIN_PLACES) {
+        appendExponentForm(out, digits, point - 1);
+    } else if (point <= 0) {
+        out.push_back('.');
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else if (point >= count) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point - count), '0');
+    } else {
+        out.append(digits, 0, static_cast<std::size_t>(point));
+        out.push_back('.');
+        out.append(digits, static_cast<std::size_t>(point));
+    }
+    out.push_back(' ');
+    return out;
+}
+
+}  // namespace wayp

@@ -1,0 +1,471 @@
+#include "files/file_slot.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "failure/run_error.h"
+#include "platform/posix_file_system.h"
+#include "support/fault_plan.h"
+#include "support/temp_directory.h"
+
+namespace wayp {
+namespace {
+
+using testing::FaultPlan;
+using testing::FileCall;
+using testing::fileExists;
+using testing::readWholeFile;
+using testing::TempDirectory;
+using testing::writeWholeFile;
+
+// The failure number that `step` raises; 0 when it raises none.
+int failureOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RunError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+std::string readAll(FileSlot& slot) {
+    std::string content;
+    char block[100];
+    while (const std::size_t count = slot.read(block, sizeof block)) {
+        content.append(block, count);
+    }
+    return content;
+}
+
+// Bytes that show their own position, so a lost or repeated block is seen.
+std::string numberedBytes(std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<char>('A' + i % 23));
+    }
+    return bytes;
+}
+
+class FileSlotTest : public ::testing::Test {
+  protected:
+    // Every handle the slot was given back has been released.
+    int successfulOpens() const {
+        return static_cast<int>(std::count_if(
+            plan.calls().begin(), plan.calls().end(),
+            [](const auto& call) { return call.call == FileCall::Open && call.error == 0; }));
+    }
+
+    TempDirectory dir;
+    PosixFileSystem real;
+    FaultPlan plan{real};
+    FileSlot slot{plan, nullptr};
+};
+
+TEST_F(FileSlotTest, ReplacesALongerExistingFileWhole) {
+    writeWholeFile(dir / "r.rlt", std::string(2000, 'o'));
+    slot.createResultFile(dir / "r.rlt");
+    slot.writeText("new");
+    slot.writeText("\r\n");
+    slot.closeFile();
+    EXPECT_EQ(readWholeFile(dir / "r.rlt"), "new\r\n");
+}
+
+TEST_F(FileSlotTest, WritesWholeBlocksOnlyWhenAnotherByteComesThenTheRemainderAtClose) {
+    // 0x1A and every other byte reach a disk file unchanged.
+    const std::string report = numberedBytes(1299) + "\x1A";
+    slot.createResultFile(dir / "r.rlt");
+    slot.writeText(report.substr(0, 512));
+    EXPECT_EQ(plan.count(FileCall::Write), 0) << "a full buffer waits for the next byte";
+    slot.writeText(report.substr(512, 1));
+    EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({512}));
+    slot.writeText(report.substr(513));
+    slot.closeFile();
+    EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({512, 512, 276}));
+    EXPECT_EQ(plan.count(FileCall::Truncate), 1);
+    const auto firstOf = [&](FileCall call) {
+        return std::find_if(plan.calls().begin(), plan.calls().end(),
+                            [call](const auto& made) { return made.call == call; });
+    };
+    EXPECT_LT(firstOf(FileCall::Truncate), firstOf(FileCall::Write)) << "the cut comes first";
+    EXPECT_EQ(readWholeFile(dir / "r.rlt"), report);
+    EXPECT_EQ(plan.count(FileCall::Close), successfulOpens());
+}
+
+TEST_F(FileSlotTest, CreatedAndClosedWithoutWritingLeavesAnEmptyFile) {
+    writeWholeFile(dir / "old.rlt", "old content");
+    slot.createResultFile(dir / "old.rlt");
+    slot.closeFile();
+    EXPECT_EQ(readWholeFile(dir / "old.rlt"), "");
+    EXPECT_EQ(plan.count(FileCall::Truncate), 1);
+    EXPECT_EQ(plan.count(FileCall::Write), 0);
+
+    slot.createResultFile(dir / "new.rlt");
+    EXPECT_EQ(plan.count(FileCall::Create), 1);
+    slot.closeAllFiles();
+    EXPECT_TRUE(fileExists(dir / "new.rlt"));
+    EXPECT_EQ(readWholeFile(dir / "new.rlt"), "");
+    EXPECT_EQ(slot.state(), FileSlot::State::Closed);
+}
+
+TEST_F(FileSlotTest, ReadsTheDataFileAndClosesIt) {
+    const std::string data = numberedBytes(700);
+    writeWholeFile(dir / "d.dat", data);
+    slot.openDataFile(dir / "d.dat");
+    EXPECT_FALSE(slot.isCharacterDevice());
+    EXPECT_EQ(readAll(slot), data);
+    slot.closeFile();
+    slot.closeFile();  // closing a closed slot does nothing
+    EXPECT_EQ(plan.count(FileCall::Close), 1);
+}
+
+TEST_F(FileSlotTest, RelativeNamesStartFromTheCurrentDirectory) {
+    writeWholeFile(dir / "d.dat", "5");
+    plan.setCurrentDirectory(dir.path() + "/sub");
+    slot.openDataFile("..\\d.dat");
+    EXPECT_EQ(slot.path(), dir / "d.dat");
+    EXPECT_EQ(readAll(slot), "5");
+    slot.closeFile();
+
+    plan.failCurrentDirectory(ENOENT);
+    EXPECT_EQ(failureOf([&] { slot.openDataFile("d.dat"); }), 68);
+    slot.openDataFile(dir / "d.dat");  // a name from the root needs no current directory
+}
+
+TEST_F(FileSlotTest, TheSameNameForDataAndResultIsReadThenReplaced) {
+    writeWholeFile(dir / "same", "data that is longer than the report");
+    slot.openDataFile(dir / "same");
+    EXPECT_EQ(readAll(slot), "data that is longer than the report");
+    slot.closeFile();
+    slot.createResultFile(dir / "same");
+    slot.writeText("report\r\n");
+    slot.closeFile();
+    EXPECT_EQ(readWholeFile(dir / "same"), "report\r\n");
+}
+
+TEST_F(FileSlotTest, DirectoriesAndMissingNamesAreRefused) {
+    ::mkdir((dir / "sub").c_str(), 0700);
+    EXPECT_EQ(failureOf([&] { slot.createResultFile(dir / "sub"); }), 75);
+    EXPECT_EQ(failureOf([&] { slot.openDataFile(dir / "sub"); }), 75);
+    EXPECT_EQ(failureOf([&] { slot.openDataFile(dir / "none.dat"); }), 53);
+    EXPECT_EQ(failureOf([&] { slot.openDataFile(dir / "none/d.dat"); }), 76);
+    EXPECT_EQ(failureOf([&] { slot.createResultFile(dir / "none/r.rlt"); }), 76);
+    // A plain file where a directory of the path should stand.
+    writeWholeFile(dir / "f", "x");
+    EXPECT_EQ(failureOf([&] { slot.createResultFile(dir / "f/r.rlt"); }), 76);
+    EXPECT_EQ(slot.state(), FileSlot::State::Closed);
+    EXPECT_FALSE(fileExists(dir / "none"));
+    EXPECT_EQ(plan.count(FileCall::Create), 0);
+    // The directory opened for reading was released before the failure.
+    EXPECT_EQ(plan.count(FileCall::Close), successfulOpens());
+}
+
+TEST_F(FileSlotTest, ANewResultFileThatCannotBeFoundAfterItsCreationIsFileNotFound) {
+    // A dangling link: the open finds no file, the create finds the name taken.
+    ASSERT_EQ(::symlink((dir / "nowhere/x").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_EQ(failureOf([&] { slot.createResultFile(dir / "link"); }), 53);
+    EXPECT_EQ(plan.count(FileCall::Open), 2);
+}
+
+TEST_F(FileSlotTest, AFifoAsTheDataFileIsReadAsAnyFile) {
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        writeWholeFile(fifo, "1,2\r\n");
+        ::_exit(0);
+    }
+    slot.openDataFile(fifo);
+    EXPECT_EQ(readAll(slot), "1,2\r\n");
+    slot.closeFile();
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+}
+
+TEST_F(FileSlotTest, AFileSizeLimitGivesDiskFullAndKeepsExactlyTheBytesTaken) {
+    const std::string report = numberedBytes(1500);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only this child is limited; without SIGXFSZ ignored the limit would end it.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int code = failureOf([&] {
+            slot.createResultFile(dir / "r.rlt");
+            slot.writeText(report);
+        });
+        const bool closed = slot.state() == FileSlot::State::Closed;
+        slot.closeAllFiles();  // nothing is left to close or to repeat
+        ::_exit(closed && plan.count(FileCall::Close) == 1 ? code : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 61);
+    EXPECT_EQ(readWholeFile(dir / "r.rlt"), report.substr(0, 1000));
+}
+
+TEST_F(FileSlotTest, ACharacterDeviceByItsPathTakesEachItemAtOnceWithout1AAndIsNeverCut) {
+    slot.createResultFile("/dev/null");
+    slot.writeText(
+        "ab\x1A"
+        "c");
+    EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({3}));
+    slot.writeText("\x1A");  // nothing left to pass on
+    slot.writeText(std::string(600, 'x'));
+    EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({3, 600}));
+    slot.closeFile();
+    EXPECT_EQ(plan.count(FileCall::Truncate), 0);
+
+    slot.createResultFile("/dev/full");
+    EXPECT_EQ(failureOf([&] { slot.writeText("x"); }), 57);
+    slot.closeAllFiles();
+    EXPECT_EQ(plan.count(FileCall::Close), successfulOpens());
+}
+
+TEST_F(FileSlotTest, ACharacterDeviceAsTheDataFileSaysSo) {
+    slot.openDataFile("/dev/null");
+    EXPECT_TRUE(slot.isCharacterDevice());
+    EXPECT_EQ(readAll(slot), "");
+}
+
+// A keyboard that gives its bytes in one read, then its end.
+class KeyboardBytes : public ByteSource {
+  public:
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        const std::size_t count = std::min(capacity, bytes.size());
+        std::copy_n(bytes.begin(), count, buffer);
+        bytes.erase(0, count);
+        return count;
+    }
+    bool isCharacterDevice() const override { return true; }
+    std::string bytes = "3\r\n";
+};
+
+TEST_F(FileSlotTest, KybdReadsFromTheKeyboardDevice) {
+    KeyboardBytes keyboard;
+    FileSlot withKeyboard(plan, &keyboard);
+    withKeyboard.openDataFile("kybd:");
+    EXPECT_TRUE(withKeyboard.isCharacterDevice());
+    EXPECT_EQ(readAll(withKeyboard), "3\r\n");
+    withKeyboard.closeFile();
+    EXPECT_EQ(plan.calls().size(), 0u);
+    EXPECT_EQ(failureOf([&] { slot.openDataFile("KYBD:"); }), 68) << "no keyboard device";
+}
+
+struct DeviceCase {
+    const char* name;
+    bool result;  // as the result file, else as the data file
+    const char* hostDevice;
+    int failure;
+};
+
+constexpr DeviceCase DEVICES[] = {
+    {"KYBD:", true, nullptr, 54},        {"SCRN:", false, nullptr, 54},
+    {"CONS:", false, nullptr, 54},       {"LPT1:", false, nullptr, 54},
+    {"LPT3:", false, nullptr, 54},       {"PIPE:", false, nullptr, 68},
+    {"pipe:", true, nullptr, 68},        {"COM1:", false, "/dev/ttyS0", 68},
+    {"COM2:", true, "/dev/ttyS1", 68},   {"CONS:", true, "/dev/tty", 68},
+    {"LPT1:", true, "/dev/lp0", 68},     {"lpt2:", true, "/dev/lp1", 68},
+    {"LPT3:9600", true, "/dev/lp2", 68},
+};
+
+TEST_F(FileSlotTest, DevicesServeTheirDirectionAndAHostDeviceThatWillNotOpenIsUnavailable) {
+    for (const DeviceCase& c : DEVICES) {
+        FaultPlan devices(real);
+        // Whatever the host says about the device, it is unavailable.
+        devices.fail(FileCall::Open, 1, EIO);
+        FileSlot deviceSlot(devices, nullptr);
+        const int code = failureOf([&] {
+            c.result ? deviceSlot.createResultFile(c.name) : deviceSlot.openDataFile(c.name);
+        });
+        EXPECT_EQ(code, c.failure) << c.name;
+        if (c.hostDevice != nullptr) {
+            ASSERT_EQ(devices.calls().size(), 1u) << c.name;
+            EXPECT_EQ(devices.calls()[0].path, c.hostDevice) << c.name;
+        } else {
+            EXPECT_EQ(devices.calls().size(), 0u) << c.name;
+        }
+    }
+}
+
+// The terminal named as CONS: is shown glyphs, never the raw bytes, and keeps its line ends.
+TEST_F(FileSlotTest, TheConsoleDeviceIsWrittenInTheTerminalsGlyphs) {
+    writeWholeFile(dir / "tty", "");
+    plan.substitute("/dev/tty", dir / "tty");
+    FileSlot utf8Slot{plan, nullptr, StreamGlyphs::Utf8};
+    utf8Slot.createResultFile("CONS:");
+    utf8Slot.writeText("\xC4\xAE");
+    utf8Slot.writeText(utf8Slot.lineEnd());
+    utf8Slot.closeFile();
+    EXPECT_EQ(readWholeFile(dir / "tty"), "\u2500\u00AB\r\n");
+}
+
+TEST_F(FileSlotTest, NamedDevicesAreWrittenWithTheirLineEnd) {
+    plan.substitute("/dev/ttyS0", "/dev/null");
+    plan.substitute("/dev/lp0", "/dev/null");
+    slot.createResultFile("com1:");
+    EXPECT_TRUE(slot.isCharacterDevice());
+    EXPECT_EQ(slot.lineEnd(), "\r");
+    slot.writeText("a\x1A");
+    EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({1}));
+    slot.closeFile();
+    slot.createResultFile("LPT1:");
+    EXPECT_EQ(slot.lineEnd(), "\r\n");
+    slot.closeFile();
+    slot.createResultFile("SCRN:");
+    EXPECT_TRUE(slot.writesToScreen());
+    slot.writeText("shown by the console channel only");
+    slot.closeFile();
+    EXPECT_EQ(plan.count(FileCall::Write), 1);
+    EXPECT_EQ(plan.count(FileCall::Truncate), 0);
+}
+
+// What a test does with the slot, so that a planned fault meets the step it aims at.
+enum class Scenario {
+    OpenData,        // open an existing data file
+    ReadData,        // open it and read it
+    CreateExisting,  // create the result file over an existing one
+    CreateNew,       // create a result file where none exists
+    WriteItem,       // write 600 bytes: the first block goes out
+    CloseResult,     // write 100 bytes and close
+};
+
+struct FaultCase {
+    const char* label;
+    Scenario scenario;
+    FileCall call;
+    int nth;
+    int error;
+    int failure;
+};
+
+constexpr FaultCase FAULTS[] = {
+    {"data open, no free handle", Scenario::OpenData, FileCall::Open, 1, EMFILE, 53},
+    {"data open, access refused", Scenario::OpenData, FileCall::Open, 1, EACCES, 75},
+    {"data open, locked", Scenario::OpenData, FileCall::Open, 1, ETXTBSY, 70},
+    {"data open, unit missing", Scenario::OpenData, FileCall::Open, 1, ENXIO, 68},
+    {"data open, no medium", Scenario::OpenData, FileCall::Open, 1, ENOMEDIUM, 71},
+    {"data open, unknown medium", Scenario::OpenData, FileCall::Open, 1, EMEDIUMTYPE, 72},
+    {"data open, I/O error", Scenario::OpenData, FileCall::Open, 1, EIO, 57},
+    {"data read, locked", Scenario::ReadData, FileCall::Read, 1, EAGAIN, 70},
+    {"data read, I/O error", Scenario::ReadData, FileCall::Read, 1, EIO, 75},
+    {"data close refused", Scenario::ReadData, FileCall::Close, 1, EIO, 75},
+    {"result open, no free handle", Scenario::CreateExisting, FileCall::Open, 1, EMFILE, 67},
+    {"result open, read-only medium", Scenario::CreateExisting, FileCall::Open, 1, EROFS, 70},
+    {"result open, access refused", Scenario::CreateExisting, FileCall::Open, 1, EPERM, 75},
+    {"result open, device missing", Scenario::CreateExisting, FileCall::Open, 1, ENODEV, 68},
+    {"result open, unknown medium", Scenario::CreateExisting, FileCall::Open, 1, EMEDIUMTYPE, 72},
+    {"result open, I/O error", Scenario::CreateExisting, FileCall::Open, 1, EIO, 67},
+    {"result create, directory full", Scenario::CreateNew, FileCall::Create, 1, ENOSPC, 67},
+    {"result create, quota", Scenario::CreateNew, FileCall::Create, 1, EDQUOT, 67},
+    {"result create, access refused", Scenario::CreateNew, FileCall::Create, 1, EACCES, 75},
+    {"result create, no medium", Scenario::CreateNew, FileCall::Create, 1, ENOMEDIUM, 71},
+    {"new result file not found", Scenario::CreateNew, FileCall::Open, 2, ENOENT, 53},
+    {"cut, read-only medium", Scenario::WriteItem, FileCall::Truncate, 1, EROFS, 70},
+    {"write, locked", Scenario::WriteItem, FileCall::Write, 1, EAGAIN, 70},
+    {"write, I/O error", Scenario::WriteItem, FileCall::Write, 1, EIO, 75},
+    {"write, no space", Scenario::WriteItem, FileCall::Write, 1, ENOSPC, 61},
+    {"write, too big", Scenario::WriteItem, FileCall::Write, 1, EFBIG, 61},
+    {"write, no medium", Scenario::WriteItem, FileCall::Write, 1, ENOMEDIUM, 71},
+    {"close write-out, locked", Scenario::CloseResult, FileCall::Write, 1, EBUSY, 70},
+    {"close write-out, unit gone", Scenario::CloseResult, FileCall::Write, 1, ENXIO, 68},
+    {"close cut, I/O error", Scenario::CloseResult, FileCall::Truncate, 1, EIO, 75},
+    {"close refused", Scenario::CloseResult, FileCall::Close, 1, EIO, 75},
+    {"close, quota", Scenario::CloseResult, FileCall::Close, 1, EDQUOT, 61},
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class FileSlotFault : public FileSlotTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FileSlotFault, RaisesItsFailureAndLeavesNothingToCloseTwice) {
+    const FaultCase& c = GetParam();
+    writeWholeFile(dir / "d.dat", "1,2\r\n");
+    writeWholeFile(dir / "old.rlt", "old");
+    plan.fail(c.call, c.nth, c.error);
+    const int code = failureOf([&] {
+        switch (c.scenario) {
+            case Scenario::OpenData:
+                slot.openDataFile(dir / "d.dat");
+                break;
+            case Scenario::ReadData:
+                slot.openDataFile(dir / "d.dat");
+                readAll(slot);
+                slot.closeFile();
+                break;
+            case Scenario::CreateExisting:
+                slot.createResultFile(dir / "old.rlt");
+                break;
+            case Scenario::CreateNew:
+                slot.createResultFile(dir / "new.rlt");
+                break;
+            case Scenario::WriteItem:
+                slot.createResultFile(dir / "old.rlt");
+                slot.writeText(std::string(600, 'w'));
+                break;
+            case Scenario::CloseResult:
+                slot.createResultFile(dir / "old.rlt");
+                slot.writeText(std::string(100, 'w'));
+                slot.closeFile();
+                break;
+        }
+    });
+    EXPECT_EQ(code, c.failure) << c.label;
+    // A refused read, or a write-out during an item that the disk did not refuse for room,
+    // leaves the file open; an open or close in progress, or a full disk, releases it first.
+    const bool keptOpen =
+        c.call == FileCall::Read || (c.scenario == Scenario::WriteItem && c.failure != 61);
+    EXPECT_EQ(slot.state() == FileSlot::State::Closed, !keptOpen) << c.label;
+    // The end of a failed run closes every file: it neither fails again nor repeats a write.
+    const int writes = plan.count(FileCall::Write);
+    EXPECT_EQ(failureOf([&] { slot.closeAllFiles(); }), 0) << c.label;
+    EXPECT_EQ(plan.count(FileCall::Write), writes) << c.label;
+    EXPECT_EQ(slot.state(), FileSlot::State::Closed) << c.label;
+    EXPECT_EQ(plan.count(FileCall::Close), successfulOpens()) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostErrors, FileSlotFault, ::testing::ValuesIn(FAULTS));
+
+TEST_F(FileSlotTest, AShortWriteClosesTheFileFirstAndKeepsWhatWasTaken) {
+    plan.shortenWrite(2, 100);
+    slot.createResultFile(dir / "r.rlt");
+    EXPECT_EQ(failureOf([&] { slot.writeText(std::string(1100, 's')); }), 61);
+    EXPECT_EQ(slot.state(), FileSlot::State::Closed);
+    EXPECT_EQ(plan.count(FileCall::Close), 1);
+    EXPECT_EQ(readWholeFile(dir / "r.rlt"), std::string(612, 's'));
+}
+
+TEST_F(FileSlotTest, AWriteFailureDuringAnItemKeepsTheFileOpenForTheClose) {
+    plan.fail(FileCall::Write, 1, EIO);
+    slot.createResultFile(dir / "r.rlt");
+    EXPECT_EQ(failureOf([&] { slot.writeText(std::string(513, 'e')); }), 75);
+    EXPECT_EQ(slot.state(), FileSlot::State::Writing);
+    EXPECT_EQ(plan.count(FileCall::Close), 0);
+}
+
+TEST_F(FileSlotTest, TheDestructorReleasesAHandleLeftOpen) {
+    {
+        FileSlot scoped(plan, nullptr);
+        scoped.createResultFile(dir / "r.rlt");
+        scoped.writeText("held");
+    }
+    EXPECT_EQ(plan.count(FileCall::Close), 1);
+    EXPECT_EQ(plan.count(FileCall::Write), 0);
+}
+
+}  // namespace
+}  // namespace wayp

@@ -6,6 +6,7 @@
 
 #include "channels/cp437.h"
 #include "failure/run_error.h"
+#include "files/device_table.h"
 #include "files/system_errors.h"
 
 namespace wayp {
@@ -14,10 +15,6 @@ namespace {
 std::string parentDirectory(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-}
-
-const char* serialPort(DeviceName device) {
-    return device == DeviceName::Com1 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
 }  // namespace
@@ -35,7 +32,12 @@ FileSlot::~FileSlot() {
     }
 }
 
-FileName FileSlot::checkedName(std::string_view name) {
+FileName FileSlot::beginOpen(std::string_view name) {
+    closeFile();
+    carriageReturnOnly_ = false;
+    toTerminal_ = false;
+    fill_ = 0;
+    truncatePending_ = false;
     // Without a current directory only a name from the root can pass the check.
     const DirectoryResult current = files_.currentDirectory();
     return checkFileName(name, current.error == 0 ? current.path : std::string());
@@ -46,30 +48,11 @@ bool FileSlot::directoryMissing(int error) {
 }
 
 void FileSlot::openDataFile(std::string_view name) {
-    closeFile();
-    const FileName checked = checkedName(name);
+    const FileName checked = beginOpen(name);
     if (checked.device) {
-        switch (*checked.device) {
-            case DeviceName::Kybd:
-                if (keyboard_ == nullptr) {
-                    throw RunError(FailureCode::DeviceUnavailable);
-                }
-                target_ = Target::Keyboard;
-                characterDevice_ = true;
-                path_.clear();
-                state_ = State::Reading;
-                return;
-            case DeviceName::Com1:
-            case DeviceName::Com2:
-                openHostDevice(serialPort(*checked.device), false);
-                return;
-            case DeviceName::Pipe:
-                throw RunError(FailureCode::DeviceUnavailable);
-            default:
-                throw RunError(FailureCode::BadFileMode);
-        }
+        openDevice(*checked.device, false);
+        return;
     }
-
     path_ = checked.path;
     const OpenResult opened = files_.openForReading(path_);
     if (opened.error != 0) {
@@ -88,53 +71,54 @@ void FileSlot::openDataFile(std::string_view name) {
 }
 
 void FileSlot::createResultFile(std::string_view name) {
-    closeFile();
-    const FileName checked = checkedName(name);
-    carriageReturnOnly_ = false;
-    toTerminal_ = false;
-    fill_ = 0;
-    truncatePending_ = false;
+    const FileName checked = beginOpen(name);
     if (checked.device) {
-        switch (*checked.device) {
-            case DeviceName::Scrn:
-                target_ = Target::Screen;
-                characterDevice_ = true;
-                path_.clear();
-                state_ = State::Writing;
-                return;
-            case DeviceName::Cons:
-                if (consoleOnTerminal_) {
-                    target_ = Target::Console;
-                    characterDevice_ = true;
-                    path_.clear();
-                    state_ = State::Writing;
-                    return;
-                }
-                openHostDevice("/dev/tty", true);
-                toTerminal_ = true;
-                return;
-            case DeviceName::Com1:
-            case DeviceName::Com2:
-                openHostDevice(serialPort(*checked.device), true);
-                carriageReturnOnly_ = true;
-                return;
-            case DeviceName::Lpt1:
-                openHostDevice("/dev/lp0", true);
-                return;
-            case DeviceName::Lpt2:
-                openHostDevice("/dev/lp1", true);
-                return;
-            case DeviceName::Lpt3:
-                openHostDevice("/dev/lp2", true);
-                return;
-            case DeviceName::Pipe:
-                throw RunError(FailureCode::DeviceUnavailable);
-            case DeviceName::Kybd:
-                throw RunError(FailureCode::BadFileMode);
-        }
+        openDevice(*checked.device, true);
+        return;
     }
     path_ = checked.path;
     openDiskFileForWriting();
+}
+
+void FileSlot::openDevice(DeviceName name, bool forWriting) {
+    const DeviceRule& rule = deviceRule(name);
+    if (!(forWriting ? rule.writable : rule.readable)) {
+        throw RunError(rule.refusal);
+    }
+    switch (rule.kind) {
+        case DeviceKind::Keyboard:
+            if (keyboard_ == nullptr) {
+                throw RunError(FailureCode::DeviceUnavailable);
+            }
+            openWithoutHandle(Target::Keyboard, State::Reading);
+            return;
+        case DeviceKind::Screen:
+            openWithoutHandle(Target::Screen, State::Writing);
+            return;
+        case DeviceKind::Terminal:
+            if (consoleOnTerminal_) {
+                openWithoutHandle(Target::Console, State::Writing);
+                return;
+            }
+            openHostDevice(std::string(rule.hostPath), forWriting);
+            toTerminal_ = true;
+            return;
+        case DeviceKind::Serial:
+        case DeviceKind::Printer:
+            openHostDevice(std::string(rule.hostPath), forWriting);
+            carriageReturnOnly_ = rule.kind == DeviceKind::Serial;
+            return;
+        case DeviceKind::None:
+            break;
+    }
+    throw RunError(FailureCode::DeviceUnavailable);
+}
+
+void FileSlot::openWithoutHandle(Target target, State state) {
+    target_ = target;
+    characterDevice_ = true;
+    path_.clear();
+    state_ = state;
 }
 
 void FileSlot::openDiskFileForWriting() {

@@ -65,8 +65,12 @@ class FileSlot : public ByteSource {
   private:
     enum class Target { File, Keyboard, Screen, Console };
 
-    FileName checkedName(std::string_view name);
+    // Closes the open file, forgets what it left behind, and checks the name for the next.
+    FileName beginOpen(std::string_view name);
     bool directoryMissing(int error);
+    void openDevice(DeviceName name, bool forWriting);
+    // The keyboard, the screen or the console: served inside the program, no handle of its own.
+    void openWithoutHandle(Target target, State state);
     void openHostDevice(const std::string& devicePath, bool forWriting);
     void openDiskFileForWriting();
     void writeOut(bool closing);

@@ -6,15 +6,6 @@
 #include "failure/run_error.h"
 
 namespace wayp {
-namespace {
-
-constexpr unsigned char CTRL_C = 0x03;
-constexpr unsigned char CTRL_D = 0x04;
-constexpr unsigned char CTRL_Z = 0x1A;
-constexpr unsigned char CARRIAGE_RETURN = 0x0D;
-
-}  // namespace
-
 KeyboardDevice::KeyboardDevice(StandardStreams& streams, ConsoleChannel& console,
                                TerminalKeyReader terminalKey, std::function<void()> interrupt)
     : streams_(streams),
@@ -44,12 +35,12 @@ std::size_t KeyboardDevice::read(char* buffer, std::size_t capacity) {
 std::optional<unsigned char> KeyboardDevice::nextTerminalByte() {
     for (;;) {
         const Key key = terminalKey_();
-        if (key.code == KeyCode::EndOfInput || key.isByte(CTRL_Z) || key.isByte(CTRL_D)) {
+        if (key.code == KeyCode::EndOfInput || key.isByte(ctrl('Z')) || key.isByte(ctrl('D'))) {
             console_.screenLineEnd();
             console_.present();
             return std::nullopt;
         }
-        if (key.code == KeyCode::Break || key.isByte(CTRL_C)) {
+        if (key.code == KeyCode::Break || key.isByte(ctrl('C'))) {
             interrupt_();
             return std::nullopt;
         }
@@ -57,7 +48,7 @@ std::optional<unsigned char> KeyboardDevice::nextTerminalByte() {
         if (key.code != KeyCode::Byte || key.modifiers != 0) {
             continue;
         }
-        if (key.byte == CARRIAGE_RETURN) {
+        if (key.byte == ctrl('M')) {
             console_.screenLineEnd();
         } else {
             console_.showOnScreen(std::string(1, static_cast<char>(key.byte)));

@@ -11,41 +11,41 @@ bool isLetterOrDigit(unsigned char byte) {
 
 EditAction actionForByte(unsigned char byte) {
     switch (byte) {
-        case 0x0D:  // Ctrl-M
+        case ctrl('M'):
             return EditAction::Enter;
-        case 0x1D:  // Ctrl-]
+        case ctrl(']'):
             return EditAction::CursorLeft;
-        case 0x1C:  // Ctrl-Backslash
+        case ctrl('\\'):
             return EditAction::CursorRight;
-        case 0x0B:  // Ctrl-K
+        case ctrl('K'):
             return EditAction::CursorHome;
-        case 0x0E:  // Ctrl-N
+        case ctrl('N'):
             return EditAction::CursorEnd;
-        case 0x02:  // Ctrl-B
+        case ctrl('B'):
             return EditAction::WordLeft;
-        case 0x06:  // Ctrl-F
+        case ctrl('F'):
             return EditAction::WordRight;
-        case 0x05:  // Ctrl-E
+        case ctrl('E'):
             return EditAction::EraseToEnd;
-        case 0x15:  // Ctrl-U
+        case ctrl('U'):
         case ESCAPE_BYTE:
             return EditAction::EraseAll;
-        case 0x0A:  // Ctrl-J
+        case ctrl('J'):
             return EditAction::LineFeed;
-        case 0x03:  // Ctrl-C
+        case ctrl('C'):
             return EditAction::Break;
-        case BACKSPACE_BYTE:  // Ctrl-H
+        case BACKSPACE_BYTE:
             return EditAction::Backspace;
-        case 0x09:  // Ctrl-I
+        case ctrl('I'):
             return EditAction::Tab;
-        case 0x12:  // Ctrl-R
+        case ctrl('R'):
             return EditAction::ToggleInsert;
-        case 0x14:  // Ctrl-T
+        case ctrl('T'):
             return EditAction::ToggleLegend;
-        case 0x07:  // Ctrl-G
-        case 0x0C:  // Ctrl-L
-        case 0x1E:  // Ctrl-^
-        case 0x1F:  // Ctrl-_
+        case ctrl('G'):
+        case ctrl('L'):
+        case ctrl('^'):
+        case ctrl('_'):
             return EditAction::Bell;
         default:
             return EditAction::Type;
@@ -66,7 +66,7 @@ EditAction editActionFor(const Key& key) {
     switch (key.code) {
         case KeyCode::Byte:
             if (key.has(MODIFIER_ALT)) {
-                if (key.byte == 0x03) {
+                if (key.byte == ctrl('C')) {
                     return EditAction::Break;
                 }
                 return isLetterOrDigit(key.byte) ? EditAction::Bell : EditAction::Nothing;

@@ -41,10 +41,15 @@ inline constexpr std::uint8_t MODIFIER_SHIFT = 1;
 inline constexpr std::uint8_t MODIFIER_ALT = 2;
 inline constexpr std::uint8_t MODIFIER_CTRL = 4;
 
+// The control byte that Ctrl gives with `letter`, one of @ A-Z [ \ ] ^ _: ctrl('M') is CR.
+constexpr unsigned char ctrl(char letter) {
+    return static_cast<unsigned char>(letter & 0x1F);
+}
+
 // Backspace arrives as the byte of Ctrl-H, whatever the terminal sends for it, since both
 // edit alike.
-inline constexpr unsigned char BACKSPACE_BYTE = 0x08;
-inline constexpr unsigned char ESCAPE_BYTE = 0x1B;
+inline constexpr unsigned char BACKSPACE_BYTE = ctrl('H');
+inline constexpr unsigned char ESCAPE_BYTE = ctrl('[');
 
 // One key press with the modifiers held. Alt with a character is a Byte key with
 // MODIFIER_ALT; a plain byte carries no modifiers, its control code already says Ctrl.

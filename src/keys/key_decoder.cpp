@@ -260,7 +260,7 @@ std::optional<unsigned char> keypadByte(unsigned char finalByte) {
     }
     switch (finalByte) {
         case 'M':
-            return static_cast<unsigned char>('\r');
+            return ctrl('M');
         case 'X':
             return static_cast<unsigned char>('=');
         case 'j':

@@ -62,7 +62,7 @@ void ConsoleChannel::endLine() {
         outputColumn_ = 1;
         return;
     }
-    screenLineEnd();
+    advanceLine();
 }
 
 void ConsoleChannel::showOnScreen(std::string_view bytes) {
@@ -77,10 +77,6 @@ void ConsoleChannel::showOnScreen(std::string_view bytes) {
         column_ += static_cast<int>(count);
         bytes.remove_prefix(count);
     }
-}
-
-void ConsoleChannel::screenLineEnd() {
-    advanceLine();
 }
 
 void ConsoleChannel::advanceLine() {

@@ -38,7 +38,9 @@ class ConsoleChannel : public TextChannel {
     // Shows bytes on the screen at the cursor, wrapped and scrolled as channel text is, in
     // either mode; the line editor draws its entry with it.
     void showOnScreen(std::string_view bytes);
-    void screenLineEnd();
+    // Moves the screen cursor to the start of the next row, scrolling the window at its last
+    // row, in either mode: the line end of the echo and of channel text on the screen.
+    void advanceLine();
     // How often the window has scrolled; lets the line editor follow its entry up the screen.
     long scrollCount() const { return scrolls_; }
     // Puts the visible cursor on the console cursor (column W while the line is full) and
@@ -47,7 +49,6 @@ class ConsoleChannel : public TextChannel {
     Screen& screen() { return screen_; }
 
   private:
-    void advanceLine();
     void writeBytes(std::string_view bytes);
     void raiseOutputFailure();
 

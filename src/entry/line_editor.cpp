@@ -66,7 +66,7 @@ std::string LineEditor::editLine() {
         // screen echo gets a line end of its own.
         console_.writeTemplateText(entry_);
         if (echo_) {
-            console_.screenLineEnd();
+            console_.advanceLine();
             console_.present();
         }
     }

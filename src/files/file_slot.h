@@ -20,8 +20,6 @@ constexpr std::size_t FILE_BUFFER_SIZE = 512;
 // written through it. At most one file is open at a time. Every refusal raises a RunError.
 class FileSlot : public ByteSource {
   public:
-    enum class State { Closed, Reading, Writing };
-
     // `keyboardDevice` serves the data file name KYBD:; null where there is none.
     // `terminalGlyphs`: how the terminal (CONS:) shows code page 437; Bytes when there is none.
     // `consoleOnTerminal`: the console draws on that terminal, so CONS: is written through the
@@ -42,7 +40,8 @@ class FileSlot : public ByteSource {
     // Writes out what the buffer holds (with the pending cut), then releases the handle.
     // Nothing happens when the slot is closed. A failure leaves the slot closed.
     void closeFile();
-    // Every open file of the run; there is only this slot.
+    // The close of every open file at the end of a run or of a failed run; in this program
+    // there is only the slot, so it is closeFile().
     void closeAllFiles();
 
     std::size_t read(char* buffer, std::size_t capacity) override;
@@ -58,11 +57,8 @@ class FileSlot : public ByteSource {
     // CONS: on the terminal the console draws on: bytes at the console's cursor, no line width.
     bool writesToConsole() const { return target_ == Target::Console && state_ == State::Writing; }
 
-    State state() const { return state_; }
-    // The normalised path of the open file, or the host device opened for a device name.
-    const std::string& path() const { return path_; }
-
   private:
+    enum class State { Closed, Reading, Writing };
     enum class Target { File, Keyboard, Screen, Console };
 
     // Closes the open file, forgets what it left behind, and checks the name for the next.
@@ -84,6 +80,7 @@ class FileSlot : public ByteSource {
     State state_ = State::Closed;
     Target target_ = Target::File;
     FileHandle handle_ = -1;
+    // The normalised path of the open file, or the host device opened for a device name.
     std::string path_;
     bool characterDevice_ = false;
     bool carriageReturnOnly_ = false;

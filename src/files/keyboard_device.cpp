@@ -36,7 +36,7 @@ std::optional<unsigned char> KeyboardDevice::nextTerminalByte() {
     for (;;) {
         const Key key = terminalKey_();
         if (key.code == KeyCode::EndOfInput || key.isByte(ctrl('Z')) || key.isByte(ctrl('D'))) {
-            console_.screenLineEnd();
+            console_.advanceLine();
             console_.present();
             return std::nullopt;
         }
@@ -49,7 +49,7 @@ std::optional<unsigned char> KeyboardDevice::nextTerminalByte() {
             continue;
         }
         if (key.byte == ctrl('M')) {
-            console_.screenLineEnd();
+            console_.advanceLine();
         } else {
             console_.showOnScreen(std::string(1, static_cast<char>(key.byte)));
         }

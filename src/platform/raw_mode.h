@@ -17,11 +17,9 @@ class RawMode {
     RawMode(const RawMode&) = delete;
     RawMode& operator=(const RawMode&) = delete;
 
-    // Whether the terminal was put in raw mode.
-    bool active() const { return active_; }
-
   private:
     int fd_;
+    // Whether the terminal was put in raw mode, and so has modes to give back.
     bool active_ = false;
     termios saved_{};
 };

@@ -10,12 +10,6 @@ namespace {
 // Loop counters are single precision like the counts they run to, and each index is the
 // counter rounded, so a fractional count in a data file gives the same tables as it always has.
 
-// Sums are formed at double precision and rounded to single only when stored; a sum whose
-// rounding would be infinite does not fit in the table (Overflow), checked before converting.
-float storedSum(double sum) {
-    return toSingle(sum);
-}
-
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.
 void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) {
     const int i = tableIndex(problem.stageCount - 1.0f);
@@ -30,6 +24,8 @@ void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) 
 // Branch 1 gives the first choice. A later branch takes over only when the stored cost is
 // strictly greater than its unrounded sum: equal sums keep the lower node, and a sum smaller
 // only below single precision still moves the label.
+// Sums are formed at double precision and rounded to single only when stored; a sum whose
+// rounding would be infinite does not fit in the table (Overflow).
 void solveStage(const StageProblem& problem, StageSolution& solution, float stage) {
     const int i = tableIndex(stage);
     const int next = tableIndex(stage + 1.0f);
@@ -38,15 +34,15 @@ void solveStage(const StageProblem& problem, StageSolution& solution, float stag
         const int j = tableIndex(node);
         float& cost = solution.costToGo[i][j];
         std::int16_t& label = solution.nextLabel[i][j];
-        cost = storedSum(static_cast<double>(problem.branchCost[i][j][1]) +
-                         solution.costToGo[next][1]);
+        cost =
+            toSingle(static_cast<double>(problem.branchCost[i][j][1]) + solution.costToGo[next][1]);
         label = problem.nodeLabel[next][1];
         for (float branch = 2.0f; branch <= nextCount; branch += 1.0f) {
             const int k = tableIndex(branch);
             const double candidate =
                 static_cast<double>(problem.branchCost[i][j][k]) + solution.costToGo[next][k];
             if (cost > candidate) {
-                cost = storedSum(candidate);
+                cost = toSingle(candidate);
                 label = problem.nodeLabel[next][k];
             }
         }

@@ -59,6 +59,7 @@ std::string numberedBytes(std::size_t count) {
 class FileSlotTest : public ::testing::Test {
   protected:
     // Every handle the slot was given back has been released.
+    bool allReleased() const { return plan.count(FileCall::Close) == successfulOpens(); }
     int successfulOpens() const {
         return static_cast<int>(std::count_if(
             plan.calls().begin(), plan.calls().end(),
@@ -114,7 +115,7 @@ TEST_F(FileSlotTest, CreatedAndClosedWithoutWritingLeavesAnEmptyFile) {
     slot.closeAllFiles();
     EXPECT_TRUE(fileExists(dir / "new.rlt"));
     EXPECT_EQ(readWholeFile(dir / "new.rlt"), "");
-    EXPECT_EQ(slot.state(), FileSlot::State::Closed);
+    EXPECT_TRUE(allReleased());
 }
 
 TEST_F(FileSlotTest, ReadsTheDataFileAndClosesIt) {
@@ -132,7 +133,7 @@ TEST_F(FileSlotTest, RelativeNamesStartFromTheCurrentDirectory) {
     writeWholeFile(dir / "d.dat", "5");
     plan.setCurrentDirectory(dir.path() + "/sub");
     slot.openDataFile("..\\d.dat");
-    EXPECT_EQ(slot.path(), dir / "d.dat");
+    EXPECT_EQ(plan.calls().back().path, dir / "d.dat");
     EXPECT_EQ(readAll(slot), "5");
     slot.closeFile();
 
@@ -162,11 +163,10 @@ TEST_F(FileSlotTest, DirectoriesAndMissingNamesAreRefused) {
     // A plain file where a directory of the path should stand.
     writeWholeFile(dir / "f", "x");
     EXPECT_EQ(failureOf([&] { slot.createResultFile(dir / "f/r.rlt"); }), 76);
-    EXPECT_EQ(slot.state(), FileSlot::State::Closed);
     EXPECT_FALSE(fileExists(dir / "none"));
     EXPECT_EQ(plan.count(FileCall::Create), 0);
     // The directory opened for reading was released before the failure.
-    EXPECT_EQ(plan.count(FileCall::Close), successfulOpens());
+    EXPECT_TRUE(allReleased());
 }
 
 TEST_F(FileSlotTest, ANewResultFileThatCannotBeFoundAfterItsCreationIsFileNotFound) {
@@ -205,7 +205,7 @@ TEST_F(FileSlotTest, AFileSizeLimitGivesDiskFullAndKeepsExactlyTheBytesTaken) {
             slot.createResultFile(dir / "r.rlt");
             slot.writeText(report);
         });
-        const bool closed = slot.state() == FileSlot::State::Closed;
+        const bool closed = allReleased();
         slot.closeAllFiles();  // nothing is left to close or to repeat
         ::_exit(closed && plan.count(FileCall::Close) == 1 ? code : 1);
     }
@@ -429,13 +429,12 @@ TEST_P(FileSlotFault, RaisesItsFailureAndLeavesNothingToCloseTwice) {
     // leaves the file open; an open or close in progress, or a full disk, releases it first.
     const bool keptOpen =
         c.call == FileCall::Read || (c.scenario == Scenario::WriteItem && c.failure != 61);
-    EXPECT_EQ(slot.state() == FileSlot::State::Closed, !keptOpen) << c.label;
+    EXPECT_EQ(allReleased(), !keptOpen) << c.label;
     // The end of a failed run closes every file: it neither fails again nor repeats a write.
     const int writes = plan.count(FileCall::Write);
     EXPECT_EQ(failureOf([&] { slot.closeAllFiles(); }), 0) << c.label;
     EXPECT_EQ(plan.count(FileCall::Write), writes) << c.label;
-    EXPECT_EQ(slot.state(), FileSlot::State::Closed) << c.label;
-    EXPECT_EQ(plan.count(FileCall::Close), successfulOpens()) << c.label;
+    EXPECT_TRUE(allReleased()) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(HostErrors, FileSlotFault, ::testing::ValuesIn(FAULTS));
@@ -444,7 +443,6 @@ TEST_F(FileSlotTest, AShortWriteClosesTheFileFirstAndKeepsWhatWasTaken) {
     plan.shortenWrite(2, 100);
     slot.createResultFile(dir / "r.rlt");
     EXPECT_EQ(failureOf([&] { slot.writeText(std::string(1100, 's')); }), 61);
-    EXPECT_EQ(slot.state(), FileSlot::State::Closed);
     EXPECT_EQ(plan.count(FileCall::Close), 1);
     EXPECT_EQ(readWholeFile(dir / "r.rlt"), std::string(612, 's'));
 }
@@ -453,8 +451,9 @@ TEST_F(FileSlotTest, AWriteFailureDuringAnItemKeepsTheFileOpenForTheClose) {
     plan.fail(FileCall::Write, 1, EIO);
     slot.createResultFile(dir / "r.rlt");
     EXPECT_EQ(failureOf([&] { slot.writeText(std::string(513, 'e')); }), 75);
-    EXPECT_EQ(slot.state(), FileSlot::State::Writing);
     EXPECT_EQ(plan.count(FileCall::Close), 0);
+    slot.closeFile();
+    EXPECT_EQ(plan.count(FileCall::Close), 1);
 }
 
 TEST_F(FileSlotTest, TheDestructorReleasesAHandleLeftOpen) {

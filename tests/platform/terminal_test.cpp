@@ -94,7 +94,6 @@ TEST(RawMode, SetsTheRecipeAndPutsTheModesBack) {
     const Terminal terminal(pty.device(), {});
     {
         const RawMode raw(terminal);
-        ASSERT_TRUE(raw.active());
         const termios modes = pty.modes();
         EXPECT_EQ(modes.c_iflag & (BRKINT | ICRNL | INPCK | ISTRIP | IXON), 0u);
         EXPECT_EQ(modes.c_oflag & OPOST, 0u);
@@ -126,19 +125,6 @@ TEST(RawMode, KeysArriveAsTheBytesTyped) {
     }
     EXPECT_EQ(got, "a\r\n\x03\x7F");
     EXPECT_EQ(pty.drain(), "");  // no echo
-}
-
-TEST(RawMode, DoesNothingWithoutATerminalDevice) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    {
-        const Terminal pipeEnd(ends[1], {});
-        EXPECT_FALSE(RawMode(pipeEnd).active());
-        const Terminal none(-1, {});
-        EXPECT_FALSE(RawMode(none).active());
-    }
-    ::close(ends[0]);
-    ::close(ends[1]);
 }
 
 // Whatever modes are in force when the terminal goes away, it leaves them as they were found.

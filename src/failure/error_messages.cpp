@@ -4,26 +4,24 @@
 #include <array>
 #include <utility>
 
+#include "failure/failure_code.h"
+
 namespace wayp {
 namespace {
 
-// Plain ASCII, without a final period or line end.
-constexpr std::array<std::pair<int, std::string_view>, 19> ERROR_MESSAGES{{
-    {6, "Overflow"},        {9, "Subscript out of range"},  {13, "Type mismatch"},
-    {24, "Device timeout"}, {25, "Device fault"},           {27, "Out of paper"},
-    {53, "File not found"}, {54, "Bad file mode"},          {57, "Device I/O error"},
-    {61, "Disk full"},      {62, "Input past end of file"}, {64, "Bad file name"},
-    {67, "Too many files"}, {68, "Device unavailable"},     {70, "Permission denied"},
-    {71, "Disk not ready"}, {72, "Disk-media error"},       {75, "Path/File access error"},
-    {76, "Path not found"},
-}};
+constexpr std::pair<int, std::string_view> ERROR_MESSAGES[] = {
+#define WAYP_FAILURE_TEXT(name, number, text) {number, text},
+    WAYP_FAILURES(WAYP_FAILURE_TEXT)
+#undef WAYP_FAILURE_TEXT
+};
 
 }  // namespace
 
 std::string_view errorMessage(int code) {
-    const auto* found = std::find_if(ERROR_MESSAGES.begin(), ERROR_MESSAGES.end(),
+    const auto* found = std::find_if(std::begin(ERROR_MESSAGES), std::end(ERROR_MESSAGES),
                                      [code](const auto& entry) { return entry.first == code; });
-    return found == ERROR_MESSAGES.end() ? std::string_view("Unprintable error") : found->second;
+    return found == std::end(ERROR_MESSAGES) ? std::string_view("Unprintable error")
+                                             : found->second;
 }
 
 }  // namespace wayp

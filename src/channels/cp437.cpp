@@ -35,17 +35,17 @@ constexpr std::array<char32_t, 128> HIGH_GLYPHS = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8-FF
 };
 
-// Look-alikes of the control glyphs, by position. A question mark is written \? here, so that
-// no two of them read as a trigraph.
-constexpr char CONTROL_LOOK_ALIKES[] = " oo*****#o#\?\?\?\?*><|!PS-|^v><L-^v";
+// Look-alikes of the control glyphs, by position.
+constexpr char CONTROL_LOOK_ALIKES[] = " oo*****#o#????*><|!PS-|^v><L-^v";
 static_assert(sizeof(CONTROL_LOOK_ALIKES) == 32 + 1);
 
 // Look-alikes of 0x80 to 0xFF: accented letters lose their accents, lines become - | + and
-// the shades and blocks #.
+// the shades and blocks #. Two question marks before ! or / are written \?\?: the language has
+// no trigraphs any more, but the compiler still warns where one would have stood.
 constexpr char HIGH_LOOK_ALIKES[] =
     "CueaaaaceeeiiiAA"     // 80-8F
     "EaAooouuyOUcLYPf"     // 90-9F
-    "aiounNao\?--\?\?!<>"  // A0-AF
+    "aiounNao?--\?\?!<>"   // A0-AF
     "###|++++++|+++++"     // B0-BF
     "++++-++++++++=++"     // C0-CF
     "+++++++++++#####"     // D0-DF

@@ -5,8 +5,10 @@
 namespace wayp {
 namespace {
 
-// A busy pause before the key wait: 200 passes of 1000 countdown steps. The counter is
-// volatile so the compiler keeps every step.
+// A busy pause before the key wait: 200 passes of 1000 countdown steps. It gives keys already
+// on their way (the rest of a line typed ahead, a key still held) time to arrive, so that the
+// discard after it drops them and only a fresh key press ends the wait. It is a fixed count of
+// steps, not a time; the counter is volatile so the compiler keeps every step.
 void keyWaitPause() {
     for (int pass = 0; pass < 200; ++pass) {
         volatile int countdown = 1000;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "failure/run_error.h"
+#include "support/failure_of.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
 
@@ -109,12 +109,7 @@ TEST(ConsoleChannel, StandardOutputPassesOverBytesNotTakenButRaisesAHardwareFaul
     console.writeItem("a");
     console.endLine();
     streams.failOutput(EIO);
-    try {
-        console.writeItem("b");
-        FAIL() << "no failure";
-    } catch (const RunError& error) {
-        EXPECT_EQ(error.code(), 57);
-    }
+    EXPECT_EQ(testing::failureOf([&] { console.writeItem("b"); }), 57);
 }
 
 TEST(ConsoleChannel, ClearBlanksEveryRowAndHomesTheCursor) {

@@ -11,12 +11,14 @@
 #include "failure/break_request.h"
 #include "failure/run_error.h"
 #include "keys/stream_key_source.h"
+#include "support/failure_of.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
 
 namespace wayp {
 namespace {
 
+using testing::failureOf;
 using testing::FakeScreen;
 using testing::RecordingStreams;
 
@@ -133,15 +135,6 @@ class Rig {
 std::string padded(std::string text, int width) {
     text.resize(static_cast<std::size_t>(width), ' ');
     return text;
-}
-
-int failureCodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunError& error) {
-        return error.code();
-    }
-    return 0;
 }
 
 struct EditCase {
@@ -499,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditorBreak,
 TEST(LineEditor, EndOfInputBeforeEnterIsInputPastEndOfFile) {
     Rig rig;
     rig.keys.keys = script({"abc"});
-    EXPECT_EQ(failureCodeOf([&] { rig.editor.editLine(); }), 62);
+    EXPECT_EQ(failureOf([&] { rig.editor.editLine(); }), 62);
     EXPECT_EQ(rig.console.cursorColumn(), 4);
 }
 
@@ -509,7 +502,7 @@ TEST(LineEditor, StandardInputLineEndingInLineFeedAloneNeverEnds) {
     RecordingStreams input("wayp.dat\n");
     StreamKeySource keys(input);
     LineEditor editor(console, keys, true);
-    EXPECT_EQ(failureCodeOf([&] { editor.editLine(); }), 62);
+    EXPECT_EQ(failureOf([&] { editor.editLine(); }), 62);
     EXPECT_EQ(screen.trimmedRow(1), "wayp.dat");
 }
 

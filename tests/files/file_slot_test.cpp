@@ -15,28 +15,20 @@
 
 #include "failure/run_error.h"
 #include "platform/posix_file_system.h"
+#include "support/failure_of.h"
 #include "support/fault_plan.h"
 #include "support/temp_directory.h"
 
 namespace wayp {
 namespace {
 
+using testing::failureOf;
 using testing::FaultPlan;
 using testing::FileCall;
 using testing::fileExists;
 using testing::readWholeFile;
 using testing::TempDirectory;
 using testing::writeWholeFile;
-
-// The failure number that `step` raises; 0 when it raises none.
-int failureOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RunError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 std::string readAll(FileSlot& slot) {
     std::string content;

@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "failure/run_error.h"
+#include "support/failure_of.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
 
@@ -48,12 +48,7 @@ TEST(KeyboardDevice, AFailingReadIsADeviceError) {
     streams.failAtEnd();
     ConsoleChannel console(screen, nullptr);
     KeyboardDevice device(streams, console, {}, [] {});
-    try {
-        readAll(device);
-        FAIL() << "no failure";
-    } catch (const RunError& error) {
-        EXPECT_EQ(error.code(), 57);
-    }
+    EXPECT_EQ(testing::failureOf([&] { readAll(device); }), 57);
 }
 
 TEST(KeyboardDevice, TypedKeysAreEchoedAndCtrlZEndsTheData) {

@@ -6,21 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "failure/run_error.h"
+#include "support/failure_of.h"
 
 namespace wayp {
 namespace {
 
-// The failure number raised by `action`, or 0 when it completes.
-template <typename Action>
-int failureOf(Action action) {
-    try {
-        action();
-    } catch (const RunError& error) {
-        return error.code();
-    }
-    return 0;
-}
+using testing::failureOf;
 
 struct NumberCase {
     std::string text;

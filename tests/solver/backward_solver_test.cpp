@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "failure/run_error.h"
 #include "solver/route_tracer.h"
+#include "support/failure_of.h"
 #include "support/stage_network.h"
 
 namespace wayp {
@@ -144,12 +144,8 @@ TEST_P(BackwardSolverOverflow, OnlyAStoredSumBeyondSinglePrecisionFails) {
     const StageProblem problem = makeProblem(GetParam().network);
     StageSolution solution;
     if (GetParam().overflows) {
-        try {
-            solveBackward(problem, solution);
-            FAIL() << "no failure";
-        } catch (const RunError& error) {
-            EXPECT_EQ(error.code(), static_cast<int>(FailureCode::Overflow));
-        }
+        EXPECT_EQ(testing::failureOf([&] { solveBackward(problem, solution); }),
+                  static_cast<int>(FailureCode::Overflow));
     } else {
         solveBackward(problem, solution);
         EXPECT_EQ(solution.costToGo[1][1], GetParam().cost);

@@ -8,6 +8,7 @@
 
 #include "failure/run_error.h"
 #include "support/block_source.h"
+#include "support/failure_of.h"
 #include "support/stage_network.h"
 
 namespace wayp {
@@ -36,15 +37,10 @@ void expectSameProblem(const StageProblem& got, const StageProblem& want) {
     }
 }
 
-int failureOf(const std::string& data) {
+int loadFailure(const std::string& data) {
     BlockSource source(data);
     FieldReader reader(source);
-    try {
-        loadProblem(reader);
-    } catch (const RunError& error) {
-        return error.code();
-    }
-    return 0;
+    return testing::failureOf([&] { loadProblem(reader); });
 }
 
 struct SameProblemCase {
@@ -164,7 +160,7 @@ struct FailureCase {
 class LoadProblemFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(LoadProblemFailure, RaisesItsFailure) {
-    EXPECT_EQ(failureOf(GetParam().data), static_cast<int>(GetParam().code));
+    EXPECT_EQ(loadFailure(GetParam().data), static_cast<int>(GetParam().code));
 }
 
 std::string withLineFeedsOnly(std::string text) {

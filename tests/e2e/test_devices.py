@@ -52,7 +52,7 @@ class Devices(ExampleCase):
 
     def test_dot_dot_climbs_to_the_parent_but_not_above_the_root(self):
         os.mkdir(self.dir.file("sub"))
-        self.dir.copy_fixture("example.dat", "x.dat")
+        self.dir.copy_example("x.dat")
         status, _, _ = run(self.binary, self.dir, b"..\\x.dat\r../out.rlt\r",
                            cwd=self.dir.file("sub"))
         self.assertEqual(status, 0)

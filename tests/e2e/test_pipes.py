@@ -13,7 +13,7 @@ class PipeRun(ExampleCase):
         self.assertEqual(out, prompts() + example_report())
 
     def test_typed_names_are_used_unchanged(self):
-        self.dir.copy_fixture("example.dat", "In.Dat")
+        self.dir.copy_example("In.Dat")
         status, out, _ = self.run_wayp(b"In.Dat\rOut.R\r")
         self.assertEqual(status, 0)
         self.assertEqual(self.dir.read("Out.R"), example_report())

@@ -87,7 +87,7 @@ class TerminalCase(unittest.TestCase):
             self.dir.close()
         self.dir = Workdir()
         self.addCleanup(self.dir.close)
-        self.dir.copy_fixture("example.dat", "wayp.dat")
+        self.dir.copy_example()
         state = tempfile.mkdtemp(prefix="wayp-tmux-", dir="/tmp")
         self.addCleanup(shutil.rmtree, state, True)
         self.session = Session(BINARY, self.dir.path, state)

@@ -10,6 +10,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(os.path.dirname(HERE), "data")
+EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples")
 
 PROMPT_DATA = b"Enter the data   file name \xae\xae\xae< default: wayp.dat >\xaf\xaf\xaf  "
 PROMPT_RESULT = b"Enter the result file name \xae\xae\xae< default: wayp.rlt >\xaf\xaf\xaf  "
@@ -79,6 +80,10 @@ class Workdir:
     def copy_fixture(self, fixture, name=None):
         shutil.copy(os.path.join(DATA, fixture), self.file(name or fixture))
 
+    def copy_example(self, name="wayp.dat"):
+        """The bundled example network, whose report example_report() gives."""
+        shutil.copy(os.path.join(EXAMPLES, "wayp.dat"), self.file(name))
+
 
 def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30):
     """Runs wayp with standard input and output redirected; returns (status, stdout bytes)."""
@@ -105,7 +110,7 @@ class ExampleCase(unittest.TestCase):
     def setUp(self):
         self.dir = Workdir()
         self.addCleanup(self.dir.close)
-        self.dir.copy_fixture("example.dat", "wayp.dat")
+        self.dir.copy_example()
 
     def run_wayp(self, stdin, **kwargs):
         kwargs.setdefault("timeout", self.timeout)

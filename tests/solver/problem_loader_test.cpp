@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,10 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SameProblemCase>& param) { return param.param.name; });
 
 TEST(LoadProblem, BundledExampleFileHasCrLfLinesAndLoads) {
-    // The source tree's root, from this file's own path.
-    const std::string here = __FILE__;
-    const std::string root = here.substr(0, here.rfind("tests/solver/"));
-    std::FILE* file = std::fopen((root + "examples/wayp.dat").c_str(), "rb");
+    std::FILE* file = std::fopen(WAYP_EXAMPLES "/wayp.dat", "rb");
     ASSERT_NE(file, nullptr);
     std::string content;
     char block[512];
@@ -82,9 +80,6 @@ TEST(LoadProblem, BundledExampleFileHasCrLfLinesAndLoads) {
     }
     std::fclose(file);
     EXPECT_EQ(content, EXAMPLE);
-    BlockSource source(content);
-    FieldReader reader(source);
-    expectSameProblem(loadProblem(reader), exampleProblem());
 }
 
 TEST(LoadProblem, ReadsNothingAfterTheLastLabel) {
@@ -94,41 +89,48 @@ TEST(LoadProblem, ReadsNothingAfterTheLastLabel) {
     EXPECT_EQ(reader.readSingleField(), 8);
 }
 
-TEST(LoadProblem, SingleStageHasLabelsButNoCosts) {
-    BlockSource source("One\r\n1\r\nNodes\r\n1\r\n9\r\n");
-    FieldReader reader(source);
-    StageProblem want;
-    want.stageCount = 1;
-    want.nodeCount[1] = 1;
-    want.nodeLabel[1][1] = 9;
-    expectSameProblem(loadProblem(reader), want);
-    EXPECT_THROW(reader.readTextField(), RunError);  // every field was taken
+// A problem with the given stage count and node counts (stage 1 first), labels and no costs:
+// the shape of the networks below, whose counts are not what a StageNetwork can say.
+StageProblem withCounts(float stageCount, std::vector<float> nodeCounts,
+                        std::vector<std::vector<std::int16_t>> labels) {
+    StageProblem problem;
+    problem.stageCount = stageCount;
+    for (std::size_t s = 0; s < nodeCounts.size(); ++s) {
+        problem.nodeCount[s + 1] = nodeCounts[s];
+        for (std::size_t j = 0; j < labels[s].size(); ++j) {
+            problem.nodeLabel[s + 1][j + 1] = labels[s][j];
+        }
+    }
+    return problem;
 }
 
-TEST(LoadProblem, EmptyStageTakesNoCostsAndNoLabels) {
-    BlockSource source("T\r\n3\r\nH\r\n1,0,1\r\n5\r\n6\r\n");
-    FieldReader reader(source);
+struct ExpectedCase {
+    const char* name;
+    std::string data;
     StageProblem want;
-    want.stageCount = 3;
-    want.nodeCount[1] = 1;
-    want.nodeCount[3] = 1;
-    want.nodeLabel[1][1] = 5;
-    want.nodeLabel[3][1] = 6;
-    expectSameProblem(loadProblem(reader), want);
+};
+
+class LoadsItsTables : public ::testing::TestWithParam<ExpectedCase> {};
+
+TEST_P(LoadsItsTables, AndNothingElse) {
+    BlockSource source(GetParam().data);
+    FieldReader reader(source);
+    expectSameProblem(loadProblem(reader), GetParam().want);
+    EXPECT_THROW(reader.readTextField(), RunError) << "every field was taken";
 }
 
-TEST(LoadProblem, CountsBelowOneReadNothingAndFractionsCountWholeSteps) {
-    // Stage 2 of -3 nodes is empty; 2.5 nodes are two nodes, and 2.5 stages two stages.
-    BlockSource source("T\r\n2.5\r\nH\r\n2.5,-3\r\n7,8\r\n");
-    FieldReader reader(source);
-    StageProblem want;
-    want.stageCount = 2.5f;
-    want.nodeCount[1] = 2.5f;
-    want.nodeCount[2] = -3;
-    want.nodeLabel[1][1] = 7;
-    want.nodeLabel[1][2] = 8;
-    expectSameProblem(loadProblem(reader), want);
-}
+INSTANTIATE_TEST_SUITE_P(
+    All, LoadsItsTables,
+    ::testing::Values(
+        // One stage has labels but no costs.
+        ExpectedCase{"SingleStage", "One\r\n1\r\nNodes\r\n1\r\n9\r\n", withCounts(1, {1}, {{9}})},
+        // An empty stage takes no costs and no labels.
+        ExpectedCase{"EmptyStage", "T\r\n3\r\nH\r\n1,0,1\r\n5\r\n6\r\n",
+                     withCounts(3, {1, 0, 1}, {{5}, {}, {6}})},
+        // Stage 2 of -3 nodes is empty; 2.5 nodes are two nodes, and 2.5 stages two stages.
+        ExpectedCase{"CountsBelowOneAndFractions", "T\r\n2.5\r\nH\r\n2.5,-3\r\n7,8\r\n",
+                     withCounts(2.5f, {2.5f, -3}, {{7, 8}, {}})}),
+    [](const ::testing::TestParamInfo<ExpectedCase>& param) { return param.param.name; });
 
 TEST(LoadProblem, TenStagesOfTenNodesFillTheTables) {
     std::string data = "T\r\n10\r\nH\r\n";

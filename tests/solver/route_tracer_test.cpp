@@ -18,29 +18,37 @@ std::vector<std::int16_t> routeOf(const StageSolution& solution) {
     return {std::begin(solution.route), std::end(solution.route)};
 }
 
-TEST(RouteTracer, ExampleNetworkRunsThroughThreeAndFive) {
-    const StageProblem problem = exampleProblem();
+std::vector<std::int16_t> solvedRoute(const StageProblem& problem) {
     StageSolution solution;
     solveBackward(problem, solution);
     traceRoute(problem, solution);
-    EXPECT_EQ(routeOf(solution), (std::vector<std::int16_t>{0, 1, 3, 5, 7, 0, 0, 0, 0, 0, 0}));
+    return routeOf(solution);
 }
 
-TEST(RouteTracer, TwoStagesGoFromOriginToDestination) {
-    const StageProblem problem = makeProblem({{{-4}, {12, 13}}, {{{6, 1}}}});
-    StageSolution solution;
-    solveBackward(problem, solution);
-    traceRoute(problem, solution);
-    EXPECT_EQ(routeOf(solution), (std::vector<std::int16_t>{0, -4, 12, 0, 0, 0, 0, 0, 0, 0, 0}));
+struct RouteCase {
+    const char* name;
+    StageProblem problem;
+    std::vector<std::int16_t> route;
+};
+
+class SolvedRoute : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(SolvedRoute, RunsFromTheOriginByTheDecisions) {
+    EXPECT_EQ(solvedRoute(GetParam().problem), GetParam().route);
 }
 
-TEST(RouteTracer, OneStageHasTheOriginAndTheUntouchedDecision) {
-    const StageProblem problem = makeProblem({{{7, 8}}, {}});
-    StageSolution solution;
-    solveBackward(problem, solution);
-    traceRoute(problem, solution);
-    EXPECT_EQ(routeOf(solution), (std::vector<std::int16_t>{0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    All, SolvedRoute,
+    ::testing::Values(
+        RouteCase{"ExampleNetworkThroughThreeAndFive",
+                  exampleProblem(),
+                  {0, 1, 3, 5, 7, 0, 0, 0, 0, 0, 0}},
+        RouteCase{"TwoStagesFromOriginToDestination",
+                  makeProblem({{{-4}, {12, 13}}, {{{6, 1}}}}),
+                  {0, -4, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // The origin, and the decision of stage 1 that nothing set.
+        RouteCase{"OneStage", makeProblem({{{7, 8}}, {}}), {0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<RouteCase>& param) { return param.param.name; });
 
 TEST(RouteTracer, DuplicateLabelFollowsTheLowerNodesDecision) {
     // Both nodes of stage 2 are labelled 5. The recursion reaches 5 through node 2 (total 3, via
@@ -52,8 +60,7 @@ TEST(RouteTracer, DuplicateLabelFollowsTheLowerNodesDecision) {
     ASSERT_EQ(solution.nextLabel[1][1], 5);
     ASSERT_EQ(solution.costToGo[1][1], 3.0f);
     ASSERT_EQ(solution.nextLabel[2][2], 8);
-    traceRoute(problem, solution);
-    EXPECT_EQ(routeOf(solution), (std::vector<std::int16_t>{0, 1, 5, 9, 7, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(solvedRoute(problem), (std::vector<std::int16_t>{0, 1, 5, 9, 7, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(RouteTracer, MissingLabelLeavesTheEntryAndTheNodeFollowed) {

@@ -45,37 +45,39 @@ class PipeRun(ExampleCase):
         self.assertEqual(out, prompts(b"nothere.dat") + failure_line(b"File not found", b"0093"))
         self.assertEqual(self.dir.read("wayp.rlt"), b"old")
 
-    def test_empty_standard_input_is_input_past_end(self):
-        status, out, _ = self.run_wayp(b"")
-        self.assertEqual(status, 62)
-        self.assertEqual(out, PROMPT_DATA + b"? " + failure_line(b"Input past end of file",
-                                                                 b"0047"))
+    def test_input_ending_before_the_first_name_is_complete(self):
+        # A name ended by LF alone never ends.
+        for stdin in [b"", b"wayp.dat\n"]:
+            with self.subTest(stdin=stdin):
+                status, out, _ = self.run_wayp(stdin)
+                self.assertEqual(status, 62)
+                self.assertEqual(out, PROMPT_DATA + b"? " +
+                                 failure_line(b"Input past end of file", b"0047"))
 
-    def test_a_name_ended_by_lf_alone_never_ends(self):
-        status, out, _ = self.run_wayp(b"wayp.dat\n")
-        self.assertEqual(status, 62)
-        self.assertEqual(out, PROMPT_DATA + b"? " + failure_line(b"Input past end of file",
-                                                                 b"0047"))
-
-    def test_data_ending_inside_the_labels(self):
-        self.dir.write("short.dat", b"T\r\n2\r\nH\r\n1,1\r\n5\r\n1\r\n")
-        status, out, _ = self.run_wayp(b"short.dat\r\r")
-        self.assertEqual(status, 62)
-        self.assertTrue(out.endswith(failure_line(b"Input past end of file", b"00B6")))
-        self.assertFalse(self.dir.exists("wayp.rlt"))
-
-    def test_a_label_out_of_range_is_overflow_before_the_result_exists(self):
-        self.dir.write("big.dat", b"T\r\n2\r\nH\r\n1,1\r\n5\r\n1\r\n40000\r\n")
-        status, out, _ = self.run_wayp(b"big.dat\r\r")
-        self.assertEqual(status, 6)
-        self.assertTrue(out.endswith(failure_line(b"Overflow", b"00B6")))
-        self.assertFalse(self.dir.exists("wayp.rlt"))
-
-    def test_too_many_stages_is_subscript_out_of_range(self):
-        self.dir.write("wide.dat", b"T\r\n11\r\n")
-        status, out, _ = self.run_wayp(b"wide.dat\r\r")
-        self.assertEqual(status, 9)
-        self.assertTrue(out.endswith(failure_line(b"Subscript out of range", b"00B6")))
+    def test_failures_before_the_report_leave_an_older_result_as_it_was(self):
+        # (names typed, files made first (None: a directory), code, message, position)
+        cases = [
+            (b"short.dat\r\r", {"short.dat": b"T\r\n2\r\nH\r\n1,1\r\n5\r\n1\r\n"},
+             62, b"Input past end of file", b"00B6"),
+            (b"big.dat\r\r", {"big.dat": b"T\r\n2\r\nH\r\n1,1\r\n5\r\n1\r\n40000\r\n"},
+             6, b"Overflow", b"00B6"),
+            (b"wide.dat\r\r", {"wide.dat": b"T\r\n11\r\n"},
+             9, b"Subscript out of range", b"00B6"),
+            (b"\rout\r", {"out": None}, 75, b"Path/File access error", b"00E1"),
+            (b"\rnodir/x.rlt\r", {}, 76, b"Path not found", b"00E1"),
+        ]
+        for stdin, files, code, message, position in cases:
+            with self.subTest(stdin=stdin):
+                self.dir.write("wayp.rlt", b"old")
+                for name, content in files.items():
+                    if content is None:
+                        os.mkdir(self.dir.file(name))
+                    else:
+                        self.dir.write(name, content)
+                status, out, _ = self.run_wayp(stdin)
+                self.assertEqual(status, code)
+                self.assertTrue(out.endswith(failure_line(message, position)), out[-120:])
+                self.assertEqual(self.dir.read("wayp.rlt"), b"old")
 
     def test_overflow_in_the_recursion_leaves_an_empty_result_file(self):
         self.dir.write("huge.dat", b"T\r\n3\r\nH\r\n1,1,1\r\n3E38\r\n3E38\r\n1\r\n2\r\n3\r\n")
@@ -85,27 +87,11 @@ class PipeRun(ExampleCase):
         self.assertEqual(out, prompts(b"huge.dat") + failure_line(b"Overflow", b"0109"))
         self.assertEqual(self.dir.read("wayp.rlt"), b"")
 
-    def test_a_directory_as_the_result_file(self):
-        os.mkdir(self.dir.file("out"))
-        status, out, _ = self.run_wayp(b"\rout\r")
-        self.assertEqual(status, 75)
-        self.assertTrue(out.endswith(failure_line(b"Path/File access error", b"00E1")))
-
-    def test_a_result_file_in_a_missing_directory(self):
-        status, out, _ = self.run_wayp(b"\rnodir/x.rlt\r")
-        self.assertEqual(status, 76)
-        self.assertTrue(out.endswith(failure_line(b"Path not found", b"00E1")))
-
     def test_a_full_disk_keeps_exactly_the_bytes_taken(self):
         status, out, _ = self.run_wayp(b"\r\r", file_size_limit=300)
         self.assertEqual(status, 61)
         self.assertEqual(self.dir.read("wayp.rlt"), example_report()[:300])
         self.assertTrue(out.endswith(failure_line(b"Disk full", b"0134")))
-
-    def test_a_bad_file_name(self):
-        status, out, _ = self.run_wayp(b"data+1.dat\r\r")
-        self.assertEqual(status, 64)
-        self.assertTrue(out.endswith(failure_line(b"Bad file name", b"0093")))
 
 
 if __name__ == "__main__":

@@ -218,7 +218,7 @@ TEST(FieldReader, CrFromACharacterDeviceEndsTheFieldWithoutReadingOn) {
     EXPECT_EQ(source.reads(), 2);
 }
 
-TEST(FieldReader, LongFieldsAreKeptWholeInLinearTime) {
+TEST(FieldReader, AMegabyteFieldIsKeptWholeAndLeadingZerosOfAsMuchAreRead) {
     const std::size_t size = 1 << 20;
     const std::string longText(size, 'x');
     BlockSource source(longText + "\r\n" + std::string(size, '0') + "5\r\n", 1000);

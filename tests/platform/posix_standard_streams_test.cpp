@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/pseudo_terminal.h"
 
@@ -63,11 +66,44 @@ TEST(PosixStandardStreams, TakesNoMoreThanTheByteAskedFor) {
     EXPECT_EQ(input.readAvailable(), "bc");
 }
 
-TEST(PosixStandardStreams, ABadInputDescriptorReadsAsTheEnd) {
+// A non-blocking input that has nothing yet is waited on, not taken for the end.
+TEST(PosixStandardStreams, ANonBlockingInputWaitsForItsNextByte) {
+    Pipe input;
+    ::fcntl(input.ends[0], F_SETFL, ::fcntl(input.ends[0], F_GETFL) | O_NONBLOCK);
+    PosixStandardStreams streams(input.ends[0], STDOUT_FILENO);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(::write(input.ends[1], "z", 1), 1);
+        input.closeEnd(1);
+    });
+    EXPECT_EQ(streams.readInputByte(), std::optional<unsigned char>('z'));
+    writer.join();
+    EXPECT_EQ(streams.readInputByte(), std::nullopt);
+    EXPECT_FALSE(streams.inputFailed());
+}
+
+TEST(PosixStandardStreams, ABadDescriptorEndsTheInputAndItsOutputIsPassedOverWithTheError) {
     PosixStandardStreams streams(-1, -1);
     EXPECT_EQ(streams.readInputByte(), std::nullopt);
+    EXPECT_TRUE(streams.inputFailed());
     streams.writeOutput("x");
-    streams.flushOutput();  // passed over
+    EXPECT_EQ(streams.takeOutputError(), 0) << "held, not yet written";
+    streams.flushOutput();
+    EXPECT_EQ(streams.takeOutputError(), EBADF);
+    EXPECT_EQ(streams.takeOutputError(), 0) << "taken once";
+    streams.flushOutput();
+    EXPECT_EQ(streams.takeOutputError(), 0) << "the bytes were passed over, not kept";
+}
+
+TEST(PosixStandardStreams, AFullBlockOfOutputGoesOutWithoutAFlush) {
+    Pipe output;
+    PosixStandardStreams streams(STDIN_FILENO, output.ends[1]);
+    streams.writeOutput(std::string(OUTPUT_BLOCK_SIZE - 1, 'a'));
+    EXPECT_EQ(output.readAvailable(), "");
+    streams.writeOutput("bc");
+    EXPECT_EQ(output.readAvailable(), std::string(OUTPUT_BLOCK_SIZE - 1, 'a') + "bc");
+    streams.writeOutput("d");
+    EXPECT_EQ(output.readAvailable(), "");
 }
 
 TEST(PosixStandardStreams, OutputIsHeldUntilFlushed) {

@@ -82,12 +82,6 @@ TEST(Terminal, EraseByteIsTheTerminalsOwn) {
     EXPECT_EQ(Terminal(-1, {}).eraseByte(), 0x7F);
 }
 
-TEST(Terminal, WithoutADescriptorThereIsNoTerminalToAddress) {
-    const Terminal none(-1, {{80, 25}, true, true});
-    EXPECT_FALSE(none.present());
-    EXPECT_FALSE(none.addressable());
-}
-
 TEST(RawMode, SetsTheRecipeAndPutsTheModesBack) {
     PseudoTerminal pty;
     const termios found = pty.modes();

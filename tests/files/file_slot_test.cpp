@@ -9,60 +9,24 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "failure/run_error.h"
-#include "platform/posix_file_system.h"
+#include "files/file_slot_fixture.h"
 #include "support/failure_of.h"
 #include "support/fault_plan.h"
-#include "support/temp_directory.h"
 
 namespace wayp {
 namespace {
 
 using testing::failureOf;
-using testing::FaultPlan;
 using testing::FileCall;
 using testing::fileExists;
+using testing::FileSlotTest;
+using testing::numberedBytes;
+using testing::readAll;
 using testing::readWholeFile;
-using testing::TempDirectory;
 using testing::writeWholeFile;
-
-std::string readAll(FileSlot& slot) {
-    std::string content;
-    char block[100];
-    while (const std::size_t count = slot.read(block, sizeof block)) {
-        content.append(block, count);
-    }
-    return content;
-}
-
-// Bytes that show their own position, so a lost or repeated block is seen.
-std::string numberedBytes(std::size_t count) {
-    std::string bytes;
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes.push_back(static_cast<char>('A' + i % 23));
-    }
-    return bytes;
-}
-
-class FileSlotTest : public ::testing::Test {
-  protected:
-    // Every handle the slot was given back has been released.
-    bool allReleased() const { return plan.count(FileCall::Close) == successfulOpens(); }
-    int successfulOpens() const {
-        return static_cast<int>(std::count_if(
-            plan.calls().begin(), plan.calls().end(),
-            [](const auto& call) { return call.call == FileCall::Open && call.error == 0; }));
-    }
-
-    TempDirectory dir;
-    PosixFileSystem real;
-    FaultPlan plan{real};
-    FileSlot slot{plan, nullptr};
-};
 
 TEST_F(FileSlotTest, ReplacesALongerExistingFileWhole) {
     writeWholeFile(dir / "r.rlt", std::string(2000, 'o'));
@@ -224,104 +188,6 @@ TEST_F(FileSlotTest, ACharacterDeviceByItsPathTakesEachItemAtOnceWithout1AAndIsN
     EXPECT_EQ(failureOf([&] { slot.writeText("x"); }), 57);
     slot.closeAllFiles();
     EXPECT_EQ(plan.count(FileCall::Close), successfulOpens());
-}
-
-TEST_F(FileSlotTest, ACharacterDeviceAsTheDataFileSaysSo) {
-    slot.openDataFile("/dev/null");
-    EXPECT_TRUE(slot.isCharacterDevice());
-    EXPECT_EQ(readAll(slot), "");
-}
-
-// A keyboard that gives its bytes in one read, then its end.
-class KeyboardBytes : public ByteSource {
-  public:
-    std::size_t read(char* buffer, std::size_t capacity) override {
-        const std::size_t count = std::min(capacity, bytes.size());
-        std::copy_n(bytes.begin(), count, buffer);
-        bytes.erase(0, count);
-        return count;
-    }
-    bool isCharacterDevice() const override { return true; }
-    std::string bytes = "3\r\n";
-};
-
-TEST_F(FileSlotTest, KybdReadsFromTheKeyboardDevice) {
-    KeyboardBytes keyboard;
-    FileSlot withKeyboard(plan, &keyboard);
-    withKeyboard.openDataFile("kybd:");
-    EXPECT_TRUE(withKeyboard.isCharacterDevice());
-    EXPECT_EQ(readAll(withKeyboard), "3\r\n");
-    withKeyboard.closeFile();
-    EXPECT_EQ(plan.calls().size(), 0u);
-    EXPECT_EQ(failureOf([&] { slot.openDataFile("KYBD:"); }), 68) << "no keyboard device";
-}
-
-struct DeviceCase {
-    const char* name;
-    bool result;  // as the result file, else as the data file
-    const char* hostDevice;
-    int failure;
-};
-
-constexpr DeviceCase DEVICES[] = {
-    {"KYBD:", true, nullptr, 54},        {"SCRN:", false, nullptr, 54},
-    {"CONS:", false, nullptr, 54},       {"LPT1:", false, nullptr, 54},
-    {"LPT3:", false, nullptr, 54},       {"PIPE:", false, nullptr, 68},
-    {"pipe:", true, nullptr, 68},        {"COM1:", false, "/dev/ttyS0", 68},
-    {"COM2:", true, "/dev/ttyS1", 68},   {"CONS:", true, "/dev/tty", 68},
-    {"LPT1:", true, "/dev/lp0", 68},     {"lpt2:", true, "/dev/lp1", 68},
-    {"LPT3:9600", true, "/dev/lp2", 68},
-};
-
-TEST_F(FileSlotTest, DevicesServeTheirDirectionAndAHostDeviceThatWillNotOpenIsUnavailable) {
-    for (const DeviceCase& c : DEVICES) {
-        FaultPlan devices(real);
-        // Whatever the host says about the device, it is unavailable.
-        devices.fail(FileCall::Open, 1, EIO);
-        FileSlot deviceSlot(devices, nullptr);
-        const int code = failureOf([&] {
-            c.result ? deviceSlot.createResultFile(c.name) : deviceSlot.openDataFile(c.name);
-        });
-        EXPECT_EQ(code, c.failure) << c.name;
-        if (c.hostDevice != nullptr) {
-            ASSERT_EQ(devices.calls().size(), 1u) << c.name;
-            EXPECT_EQ(devices.calls()[0].path, c.hostDevice) << c.name;
-        } else {
-            EXPECT_EQ(devices.calls().size(), 0u) << c.name;
-        }
-    }
-}
-
-// The terminal named as CONS: is shown glyphs, never the raw bytes, and keeps its line ends.
-TEST_F(FileSlotTest, TheConsoleDeviceIsWrittenInTheTerminalsGlyphs) {
-    writeWholeFile(dir / "tty", "");
-    plan.substitute("/dev/tty", dir / "tty");
-    FileSlot utf8Slot{plan, nullptr, StreamGlyphs::Utf8};
-    utf8Slot.createResultFile("CONS:");
-    utf8Slot.writeText("\xC4\xAE");
-    utf8Slot.writeText(utf8Slot.lineEnd());
-    utf8Slot.closeFile();
-    EXPECT_EQ(readWholeFile(dir / "tty"), "\u2500\u00AB\r\n");
-}
-
-TEST_F(FileSlotTest, NamedDevicesAreWrittenWithTheirLineEnd) {
-    plan.substitute("/dev/ttyS0", "/dev/null");
-    plan.substitute("/dev/lp0", "/dev/null");
-    slot.createResultFile("com1:");
-    EXPECT_TRUE(slot.isCharacterDevice());
-    EXPECT_EQ(slot.lineEnd(), "\r");
-    slot.writeText("a\x1A");
-    EXPECT_EQ(plan.writeSizes(), std::vector<std::size_t>({1}));
-    slot.closeFile();
-    slot.createResultFile("LPT1:");
-    EXPECT_EQ(slot.lineEnd(), "\r\n");
-    slot.closeFile();
-    slot.createResultFile("SCRN:");
-    EXPECT_TRUE(slot.writesToScreen());
-    slot.writeText("shown by the console channel only");
-    slot.closeFile();
-    EXPECT_EQ(plan.count(FileCall::Write), 1);
-    EXPECT_EQ(plan.count(FileCall::Truncate), 0);
 }
 
 // What a test does with the slot, so that a planned fault meets the step it aims at.

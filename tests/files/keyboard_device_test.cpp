@@ -55,8 +55,9 @@ TEST(KeyboardDevice, TypedKeysAreEchoedAndCtrlZEndsTheData) {
     FakeScreen screen(20, 5);
     RecordingStreams streams;
     ConsoleChannel console(screen, nullptr);
-    std::deque<Key> keys = {Key::ofByte('4'),  Key::named(KeyCode::Left), Key::ofByte('x', 2),
-                            Key::ofByte('\r'), Key::ofByte(0x01),         Key::ofByte(0x1A)};
+    std::deque<Key> keys = {Key::ofByte('4'),       Key::named(KeyCode::Left),
+                            Key::ofByte('x', 2),    Key::ofByte(ctrl('M')),
+                            Key::ofByte(ctrl('A')), Key::ofByte(ctrl('Z'))};
     int interrupts = 0;
     KeyboardDevice device(
         streams, console,
@@ -80,7 +81,7 @@ TEST(KeyboardDevice, CtrlCOnTheTerminalInterrupts) {
     ConsoleChannel console(screen, nullptr);
     int interrupts = 0;
     KeyboardDevice device(
-        streams, console, [] { return Key::ofByte(0x03); }, [&interrupts] { ++interrupts; });
+        streams, console, [] { return Key::ofByte(ctrl('C')); }, [&interrupts] { ++interrupts; });
     char buffer[4];
     EXPECT_EQ(device.read(buffer, sizeof(buffer)), 0u);
     EXPECT_EQ(interrupts, 1);

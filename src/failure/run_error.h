@@ -12,7 +12,6 @@ namespace wayp {
 class RunError : public std::exception {
   public:
     explicit RunError(FailureCode code) : code_(static_cast<int>(code)) {}
-    explicit RunError(int code) : code_(code) {}
 
     int code() const { return code_; }
     std::string_view message() const;

@@ -21,10 +21,7 @@ struct Harness {
             [this] { ++settles; },
             [this]() -> std::optional<RunError> {
                 ++closes;
-                if (closeFailure != 0) {
-                    return RunError(closeFailure);
-                }
-                return std::nullopt;
+                return closeFailure;
             },
             [this] {
                 ++keyWaits;
@@ -37,7 +34,7 @@ struct Harness {
     int settles = 0;
     int closes = 0;
     int keyWaits = 0;
-    int closeFailure = 0;
+    std::optional<RunError> closeFailure;
     std::string keyWaitOutput;
 };
 
@@ -69,7 +66,8 @@ TEST(FailureReport, ConsoleRunWaitsForOneKeyAfterTheHint) {
 TEST(FailureReport, NumberWithoutATextIsUnprintable) {
     Harness harness(false);
     auto services = harness.services();
-    const int status = reportRunError(RunError(200), FailureAddress{0xABCD, 0x0001}, services);
+    const int status = reportRunError(RunError(static_cast<FailureCode>(200)),
+                                      FailureAddress{0xABCD, 0x0001}, services);
     EXPECT_EQ(status, 200);
     EXPECT_EQ(harness.streams.written(),
               "\r\nUnprintable error in module WAYP     at address ABCD:0001\r\n");
@@ -77,7 +75,7 @@ TEST(FailureReport, NumberWithoutATextIsUnprintable) {
 
 TEST(FailureReport, SecondFailureWhileClosingIsReportedOnceWithTheFirstAddress) {
     Harness harness(true);
-    harness.closeFailure = 75;
+    harness.closeFailure = RunError(FailureCode::PathFileAccessError);
     auto services = harness.services();
     const int status = reportRunError(RunError(FailureCode::DiskNotReady),
                                       addressOf(RunStep::WriteReport), services);

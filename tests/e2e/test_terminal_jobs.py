@@ -18,7 +18,8 @@ SCREEN_BOTTOM = str(HEIGHT - 1)
 @unittest.skipUnless(tmux_available(), "tmux is not installed: the terminal tests need it")
 class StopAndContinue(ExampleCase):
     def test_a_stopped_entry_resumes_after_fg(self):
-        pane = Pane(self.dir.path, "env PS1='$ ' bash --norc --noprofile")
+        pane = Pane(self.dir.path,
+                    "env PS1='$ ' LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --norc --noprofile")
         self.addCleanup(pane.close)
         after = self.dir.file("stty.after")
         pane.keys("stty -g > stty.before; %s" % self.binary, "Enter")

@@ -74,10 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SameProblemCase>& param) { return param.param.name; });
 
 TEST(LoadProblem, BundledExampleFileHasCrLfLinesAndLoads) {
-    // The source tree's root, from this file's own path.
-    const std::string here = __FILE__;
-    const std::string root = here.substr(0, here.rfind("tests/solver/"));
-    std::FILE* file = std::fopen((root + "examples/wayp.dat").c_str(), "rb");
+    std::FILE* file = std::fopen(WAYP_EXAMPLES "/wayp.dat", "rb");
     ASSERT_NE(file, nullptr);
     std::string content;
     char block[512];

@@ -15,6 +15,10 @@ add_custom_target(wayp_documents ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/wayp.1.
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/wayp.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(WAYP_LINK STREQUAL "STATIC")
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME wayp)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wayp)
@@ -22,15 +26,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The wayp authors")
 set(CPACK_PACKAGE_CONTACT "The wayp authors <wayp@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "least-cost route through a staged network")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "least-cost route through a staged network\n"
-    " wayp solves the stagecoach problem, the multistage shortest-route problem\n"
-    " of operations research. It reads a network of numbered stages from a data\n"
-    " file, finds the cheapest route from the origin to the destination by\n"
-    " backward recursion over the stages, and writes one report to the terminal\n"
-    " and to a result file. It can also show the recursion as tables, a picture\n"
-    " of the network, or the problem and its solution in JSON.")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+# The extended description; CPack puts the summary before it and indents its lines.
+set(CPACK_PACKAGE_DESCRIPTION
+    "wayp solves the stagecoach problem, the multistage shortest-route problem
+of operations research. It reads a network of numbered stages from a data
+file, finds the cheapest route from the origin to the destination by
+backward recursion over the stages, and writes one report to the terminal
+and to a result file. It can also show the recursion as tables, a picture
+of the network, or the problem and its solution in JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

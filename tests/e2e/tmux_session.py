@@ -36,12 +36,13 @@ def pane_environment():
     return env
 
 
-def captured_rows(capture):
-    """The HEIGHT rows of a capture-pane text. Trailing blanks are not part of what the screen
-    shows (tmux 3.4 and later keep some that 3.3 drops), so they are dropped here, for every
-    capture."""
-    rows = capture.split("\n")[:HEIGHT]
-    rows += [""] * (HEIGHT - len(rows))
+def captured_rows(capture, height=HEIGHT):
+    """The rows of a capture-pane text, `height` of them (None: every row captured). Trailing
+    blanks are not part of what the screen shows (newer tmux keeps some that 3.3 drops), so
+    they are dropped here, for every capture."""
+    rows = capture.split("\n")[:-1] if capture.endswith("\n") else capture.split("\n")
+    if height is not None:
+        rows = rows[:height] + [""] * (height - len(rows))
     return [row.rstrip(" ") for row in rows]
 
 
@@ -145,16 +146,14 @@ class Session:
 
     # -- the screen --------------------------------------------------------------------------
 
-    def rows(self, keep_blanks=False):
-        """The 25 rows as text; trailing blanks are dropped unless keep_blanks is set, in which
-        case only the cells the program never wrote are dropped."""
-        args = ["capture-pane", "-p", "-t", self.target]
-        if keep_blanks:
-            args.append("-N")
-        if not keep_blanks:
-            return captured_rows(self.tmux(*args))
-        lines = self.tmux(*args).split("\n")[:HEIGHT]
-        return lines + [""] * (HEIGHT - len(lines))
+    def rows(self):
+        """The 25 rows as text, without trailing blanks."""
+        return captured_rows(self.tmux("capture-pane", "-p", "-t", self.target))
+
+    def history(self):
+        """Every row the pane holds, the ones scrolled off the top first."""
+        return captured_rows(self.tmux("capture-pane", "-p", "-S", "-", "-t", self.target),
+                             None)
 
     def info(self, name):
         return self.tmux("display-message", "-p", "-t", self.target, "#{%s}" % name).strip()

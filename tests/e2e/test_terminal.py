@@ -13,7 +13,8 @@ import time
 import unittest
 
 from tmux_session import HEIGHT, WIDTH, Session, tmux_available
-from wayp_run import (PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report)
+from wayp_run import (PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report,
+                      run_tests)
 
 BINARY = None
 
@@ -406,4 +407,4 @@ class Signals(TerminalCase):
 
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    run_tests()

@@ -120,7 +120,12 @@ SKIPPED_STATUS = 77
 def main():
     """Runs a test script: its first argument is the wayp binary."""
     ExampleCase.binary = os.path.abspath(sys.argv.pop(1))
-    result = unittest.main(verbosity=2, exit=False).result
+    run_tests()
+
+
+def run_tests():
+    """Runs the tests of the script; exits with SKIPPED_STATUS when every one was skipped."""
+    result = unittest.main(module="__main__", verbosity=2, exit=False).result
     if not result.wasSuccessful():
         sys.exit(1)
     if result.testsRun > 0 and len(result.skipped) == result.testsRun:

@@ -1,120 +1,112 @@
 // wayp: the least-cost route through a staged network, by backward recursion over the stages.
 
+#include <clocale>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <memory>
-#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/console_setup.h"
+#include "app/failed_run.h"
+#include "app/keyboard.h"
 #include "app/run_driver.h"
 #include "channels/result_file_channel.h"
-#include "entry/line_editor.h"
 #include "failure/break_request.h"
 #include "failure/failure_report.h"
 #include "files/file_slot.h"
 #include "files/keyboard_device.h"
-#include "keys/stream_key_source.h"
 #include "platform/null_screen.h"
 #include "platform/posix_file_system.h"
-#include "platform/posix_keyboard.h"
 #include "platform/posix_screen.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/process.h"
-#include "platform/raw_mode.h"
 #include "platform/terminal.h"
+#include "views/view_command.h"
 
 namespace {
 
 using namespace wayp;
 
-int runProgram() {
-    installSignalHandlers();
+// The status of a usage error, as Linux tools give it.
+constexpr int USAGE_STATUS = 2;
 
+std::unique_ptr<Screen> makeScreen(Terminal& terminal) {
+    if (terminal.addressable()) {
+        return std::make_unique<PosixScreen>(terminal);
+    }
+    return std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
+}
+
+int runToEnd(RunDriver& driver, FailedRunServices& failed) {
+    try {
+        driver.run();
+    } catch (const RunError& error) {
+        return reportRunError(error, driver.failureAddress(), failed);
+    } catch (const BreakRequest&) {
+        return reportBreak(driver.failureAddress(), failed);
+    }
+    return 0;
+}
+
+int runDialogue(const std::vector<std::string>& givenNames) {
     PosixStandardStreams streams;
     Terminal terminal;
-    std::unique_ptr<Screen> screen;
-    if (terminal.addressable()) {
-        screen = std::make_unique<PosixScreen>(terminal);
-    } else {
-        screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
-    }
     const ConsoleSetup setup =
         chooseConsole({streams.inputIsConsole(), streams.outputIsConsole(), terminal.present(),
                        terminal.addressable(), terminal.utf8()});
+    if (streams.inputIsConsole() || streams.outputIsConsole() || terminal.present()) {
+        installTerminalSignalHandlers();
+    }
+    const std::unique_ptr<Screen> screen = makeScreen(terminal);
     ConsoleChannel console(*screen, setup.standardOutputMode ? &streams : nullptr,
                            setup.consoleGlyphs);
-
-    // Without a controlling terminal, a terminal on standard input is still the keyboard.
-    std::optional<Terminal> inputTerminal;
-    if (setup.keysFromTerminal && !terminal.present()) {
-        inputTerminal.emplace(0, TerminalFacts{{}, false, isAddressableTerm(std::getenv("TERM"))});
-    }
-    const Terminal& keyboardTerminal = inputTerminal ? *inputTerminal : terminal;
-    std::unique_ptr<KeySource> keys;
-    if (setup.keysFromTerminal) {
-        keys = std::make_unique<PosixKeyboard>(0, keyboardTerminal.eraseByte(),
-                                               keyboardTerminal.addressable(),
-                                               keyboardTerminal.utf8());
-    } else {
-        keys = std::make_unique<StreamKeySource>(streams);
-    }
-    // The terminal is raw only while a name is edited or a key awaited.
-    auto editLine = [&] {
-        RawMode raw(keyboardTerminal);
-        LineEditor editor(console, *keys, setup.echoOnScreen);
-        return editor.editLine();
-    };
-    KeyboardDevice::TerminalKeyReader terminalKey;
-    if (setup.keysFromTerminal) {
-        terminalKey = [&] {
-            RawMode raw(keyboardTerminal);
-            return keys->readKey();
-        };
-    }
-    KeyboardDevice keyboardDevice(streams, console, terminalKey, [] { std::raise(SIGINT); });
+    Keyboard keyboard(terminal, setup, streams, console);
+    KeyboardDevice keyboardDevice(streams, console, keyboard.terminalKeyReader(),
+                                  [] { std::raise(SIGINT); });
 
     PosixFileSystem files;
     FileSlot slot(files, &keyboardDevice, setup.terminalGlyphs, !setup.standardOutputMode);
     ResultFileChannel resultFile(slot, console);
-    RunDriver driver(console, editLine, slot, resultFile);
+    RunDriver driver(console, keyboard.nameEditing(givenNames), slot, resultFile);
+    FailedRunServices failed = failedRunServices(streams, console, slot, keyboard);
 
-    FailedRunServices failed{
-        streams,
-        [&] {
-            console.blankLastRow();
-            console.present();
-            console.screen().releaseToStream();
-        },
-        // The top of the program catches the failure of this closing too.
-        [&]() -> std::optional<RunError> {
-            try {
-                slot.closeAllFiles();
-            } catch (const RunError& second) {
-                return second;
-            }
-            return std::nullopt;
-        },
-        [&] {
-            RawMode raw(keyboardTerminal);
-            keys->discardTypeahead();
-            keys->readKey();
-        },
-    };
-
-    int status = 0;
-    try {
-        driver.run();
-    } catch (const RunError& error) {
-        status = reportRunError(error, driver.failureAddress(), failed);
-    } catch (const BreakRequest&) {
-        status = reportBreak(driver.failureAddress(), failed);
-    }
+    const int status = runToEnd(driver, failed);
     streams.flushOutput();
     return status;
 }
 
+// Writes a text of the command line whole; a text that cannot be written is a failed run.
+int writeText(std::FILE* stream, const std::string& text, int status) {
+    const bool written = std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+    return written ? status : 1;
+}
+
+int runAction(const CommandAction& action) {
+    if (const auto* dialogue = std::get_if<command::Dialogue>(&action)) {
+        return runDialogue(dialogue->names);
+    }
+    if (const auto* view = std::get_if<command::View>(&action)) {
+        return runView(view->kind, view->data);
+    }
+    if (std::holds_alternative<command::Help>(action)) {
+        return writeText(stdout, helpText(), 0);
+    }
+    if (std::holds_alternative<command::Version>(action)) {
+        return writeText(stdout, versionText(), 0);
+    }
+    writeText(stderr, usageErrorLine(std::get<command::UsageError>(action)), USAGE_STATUS);
+    return USAGE_STATUS;
+}
+
 }  // namespace
 
-int main() {
-    wayp::endProcess(runProgram());
+int main(int argc, char** argv) {
+    wayp::ignoreRefusedWriteSignals();
+    // The terminal's codeset comes from the user's locale; numbers never depend on it.
+    std::setlocale(LC_CTYPE, "");
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    wayp::endProcess(runAction(wayp::parseCommandLine(arguments)));
 }

@@ -10,17 +10,17 @@
 
 namespace wayp {
 
-RunDriver::RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& slot,
+RunDriver::RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
                      TextChannel& resultFile)
-    : console_(console), editLine_(std::move(editLine)), slot_(slot), resultFile_(resultFile) {}
+    : console_(console), editing_(std::move(editing)), slot_(slot), resultFile_(resultFile) {}
 
 void RunDriver::run() {
     console_.clear();
 
     step_ = RunStep::DataFileEntry;
-    dataFileName_ = readEntry(console_, editLine_, DATA_FILE_PROMPT);
+    dataFileName_ = readEntry(console_, editing_.dataName, DATA_FILE_PROMPT);
     step_ = RunStep::ResultFileEntry;
-    resultFileName_ = readEntry(console_, editLine_, RESULT_FILE_PROMPT);
+    resultFileName_ = readEntry(console_, editing_.resultName, RESULT_FILE_PROMPT);
     if (dataFileName_.empty()) {
         dataFileName_ = DEFAULT_DATA_FILE;
     }

@@ -18,13 +18,23 @@ inline constexpr char DATA_FILE_PROMPT[] =
 inline constexpr char RESULT_FILE_PROMPT[] =
     "Enter the result file name \xAE\xAE\xAE< default: wayp.rlt >\xAF\xAF\xAF  ";
 
+// How the answer to each of the two prompts is edited; in a plain run both are typed.
+struct NameEditing {
+    LineEditing dataName;
+    LineEditing resultName;
+};
+
 // One run: the two names, the problem loaded, solved and reported, the run ended. It owns
 // every piece of state of the run. A failing step raises RunError (or BreakRequest while a
 // name is typed); the driver catches nothing and tells which step was in progress.
 class RunDriver {
   public:
-    RunDriver(ConsoleChannel& console, LineEditing editLine, FileSlot& slot,
+    RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
               TextChannel& resultFile);
+    // Both names edited alike.
+    RunDriver(ConsoleChannel& console, const LineEditing& editLine, FileSlot& slot,
+              TextChannel& resultFile)
+        : RunDriver(console, NameEditing{editLine, editLine}, slot, resultFile) {}
 
     // Runs every step up to the end of a completed run, the process exit excepted.
     void run();
@@ -33,7 +43,7 @@ class RunDriver {
 
   private:
     ConsoleChannel& console_;
-    LineEditing editLine_;
+    NameEditing editing_;
     FileSlot& slot_;
     TextChannel& resultFile_;
     RunStep step_ = RunStep::DataFileEntry;

@@ -61,13 +61,15 @@ extern "C" void stopBySignal(int signalNumber) {
 
 }  // namespace
 
-void installSignalHandlers() {
+void ignoreRefusedWriteSignals() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
+void installTerminalSignalHandlers() {
     struct sigaction ending {};
     ending.sa_handler = endBySignal;
     // While one of them restores the terminal, the others wait.
@@ -89,6 +91,11 @@ void installSignalHandlers() {
         }
         installStopHandler(signalNumber);
     }
+}
+
+void installSignalHandlers() {
+    ignoreRefusedWriteSignals();
+    installTerminalSignalHandlers();
 }
 
 void endProcess(int status) {

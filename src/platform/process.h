@@ -2,14 +2,20 @@
 
 namespace wayp {
 
-// Sets how the process meets signals. SIGPIPE and SIGXFSZ are ignored, so that a write that
-// is refused (a closed pipe, the file-size limit) comes back as an error instead of ending the
-// process. Every signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-// the timer, user and fault signals) restores the terminal and then ends the process by that
-// same signal, so the parent still sees how it ended. A stop (SIGTSTP, SIGTTIN, SIGTTOU)
-// restores the terminal first, and the continue sets the screen and an entry's raw mode again. A
-// signal that was already ignored when the program started (nohup, a background job) stays ignored.
-// Call once at start.
+// SIGPIPE and SIGXFSZ are ignored, so that a write that is refused (a closed pipe, the
+// file-size limit) comes back as an error instead of ending the process. Call once at start,
+// whatever the program is asked to do.
+void ignoreRefusedWriteSignals();
+
+// Once a terminal is involved: every signal whose default action ends the process (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, the timer, user and fault signals) restores the terminal and then
+// ends the process by that same signal, so the parent still sees how it ended. A stop (SIGTSTP,
+// SIGTTIN, SIGTTOU) restores the terminal first, and the continue sets the screen and an entry's
+// raw mode again. A signal that was already ignored when the program started (nohup, a
+// background job) stays ignored. Call once.
+void installTerminalSignalHandlers();
+
+// Both of the above.
 void installSignalHandlers();
 
 // Restores the terminal (screen reset and the modes found) and ends the process with `status`.

@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,9 +62,7 @@ Terminal::Terminal() {
     TerminalFacts facts;
     if (fd >= 0) {
         facts.size = windowSizeOf(fd);
-        // The user's locale tells the terminal's codeset; it is taken only when there is a
-        // terminal to show glyphs on (numbers never depend on it).
-        std::setlocale(LC_CTYPE, "");
+        // The codeset of the locale the program set at start tells the terminal's.
         facts.utf8 = isUtf8Codeset(::nl_langinfo(CODESET));
         facts.addressable = isAddressableTerm(std::getenv("TERM"));
     }

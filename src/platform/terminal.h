@@ -34,7 +34,7 @@ class Terminal {
   public:
     // Finds the controlling terminal: standard output when it is a terminal, otherwise
     // /dev/tty when it opens, otherwise none. The size is read once, here, and the codeset
-    // from the user's locale (setlocale), when a terminal is found.
+    // from the locale in effect (main sets the user's), when a terminal is found.
     Terminal();
     // A terminal over `fd` (-1 for none) with the facts given; the descriptor stays the caller's.
     Terminal(int fd, const TerminalFacts& facts);

@@ -13,7 +13,8 @@ import time
 import unittest
 
 from tmux_session import HEIGHT, WIDTH, Session, tmux_available
-from wayp_run import (PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report)
+from wayp_run import (PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report,
+                      run_tests)
 
 BINARY = None
 
@@ -144,19 +145,20 @@ class Prompts(TerminalCase):
     def test_the_data_prompt_then_the_result_prompt(self):
         self.start()
         s = self.session
-        rows = s.rows(keep_blanks=True)
-        self.assertEqual(rows[0], DATA_PROMPT)
+        rows = s.rows()
+        self.assertEqual(rows[0], DATA_PROMPT.rstrip())
         self.assertEqual(rows[1:], [""] * (HEIGHT - 1))
-        self.assertEqual(s.info("cursor_x"), "58")
+        self.assertEqual(s.info("cursor_x"), "58")  # after the prompt's closing blank
         # Text scrolls in rows 1 to 24 only while the program runs.
         self.assertEqual((s.info("scroll_region_upper"), s.info("scroll_region_lower")),
                          ("0", str(HEIGHT - 2)))
         self.enter()
         self.wait_prompt(2, RESULT_PROMPT)
-        rows = s.rows(keep_blanks=True)
-        self.assertEqual(rows[0].rstrip(), DATA_PROMPT.rstrip())
-        self.assertEqual(rows[1], RESULT_PROMPT)
+        rows = s.rows()
+        self.assertEqual(rows[0], DATA_PROMPT.rstrip())
+        self.assertEqual(rows[1], RESULT_PROMPT.rstrip())
         self.assertEqual(rows[2:], [""] * (HEIGHT - 2))
+        self.assertEqual(s.info("cursor_x"), "58")
 
 
 class CompletedRuns(TerminalCase):
@@ -190,13 +192,12 @@ class CompletedRuns(TerminalCase):
         self.assertEqual(s.cursor(), (1, HEIGHT - 1))
         # A ninth cost starts in column 80 and goes on at the start of the next row; a ninth
         # blank cost moves to the next row whole.
-        kept = s.rows(keep_blanks=True)
-        self.assertEqual((len(kept[1]), kept[1][-1], kept[2][:3]), (WIDTH, "1", "222"))
-        self.assertEqual((len(kept[3]), rows[4]), (WIDTH - 1, ""))
+        self.assertEqual((len(rows[1]), rows[1][-1], rows[2][:3]), (WIDTH, "1", "222"))
+        # (The eighth cost's closing blank, in column 79, is not part of the captured row.)
+        self.assertEqual((len(rows[3]), rows[4]), (WIDTH - 2, ""))
         # The whole report as the screen showed it, where the terminal keeps the rows that
         # scrolled off the top of the window in its history.
-        shown = s.tmux("capture-pane", "-p", "-S", "-", "-t", s.target).split("\n")[:-1]
-        shown = [row.rstrip(" ") for row in shown]
+        shown = s.history()
         if len(shown) > HEIGHT:
             lines = self.dir.read("wayp.rlt").decode("cp437").split("\r\n")[:-1]
             expected = [row.rstrip(" ") for line in lines for row in screen_rows(line)]
@@ -406,4 +407,4 @@ class Signals(TerminalCase):
 
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    run_tests()

@@ -1,5 +1,6 @@
 """Job control at a real shell in tmux: a program stopped during an entry gives the terminal
-back to the shell in its normal state, and `fg` resumes the entry where it was."""
+back to the shell in its normal state, and `fg` resumes the entry where it was. Without any
+terminal the program sets no handler that restores one."""
 
 import os
 import signal
@@ -8,7 +9,37 @@ import time
 import unittest
 
 from tmux_session import HEIGHT, Pane, tmux_available
-from wayp_run import ExampleCase, example_report, main
+from wayp_run import PROMPT_DATA, ExampleCase, example_report, main
+
+
+def dispositions(pid):
+    """The signals a process ignores and the ones it catches, from /proc."""
+    masks = {}
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in ("SigIgn", "SigCgt"):
+                bits = int(value, 16)
+                masks[key] = {n for n in range(1, 65) if bits & (1 << (n - 1))}
+    return masks["SigIgn"], masks["SigCgt"]
+
+
+class WithoutATerminal(ExampleCase):
+    def test_only_the_refused_writes_are_ignored_and_nothing_is_caught(self):
+        env = {k: v for k, v in os.environ.items() if k != "TERM"}
+        proc = subprocess.Popen([self.binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                cwd=self.dir.path, env=env, start_new_session=True)
+        self.addCleanup(proc.wait)
+        # The prompt is out, so the program is past its start and waits for the name.
+        self.assertEqual(proc.stdout.read(len(PROMPT_DATA) + 2), PROMPT_DATA + b"? ")
+        ignored, caught = dispositions(proc.pid)
+        self.assertEqual(ignored, {signal.SIGPIPE, signal.SIGXFSZ})
+        self.assertEqual(caught, set())
+        proc.stdin.write(b"\r\r")
+        proc.stdin.close()
+        proc.stdout.read()
+        proc.stdout.close()
+        self.assertEqual(proc.wait(timeout=10), 0)
 
 PROMPT_END = "\u00bb\u00bb\u00bb  ?"  # the screen row ends there: trailing blanks are not kept
 TEXT_WINDOW_BOTTOM = str(HEIGHT - 2)  # tmux counts rows from 0
@@ -32,6 +63,9 @@ class StopAndContinue(ExampleCase):
         # The program is the child of the pane's shell (other tests may run programs too).
         program = int(subprocess.run(["pgrep", "-P", pane.flag("pane_pid")],
                                      capture_output=True, text=True).stdout.split()[0])
+        ignored, caught = dispositions(program)
+        self.assertTrue({signal.SIGPIPE, signal.SIGXFSZ} <= ignored)
+        self.assertTrue({signal.SIGTERM, signal.SIGHUP, signal.SIGTSTP} <= caught)
         os.kill(program, signal.SIGTSTP)
 
         # Back at the shell: autowrap on, the whole screen scrolls, the modes as found.

@@ -28,6 +28,24 @@ def tmux_available():
     return shutil.which("tmux") is not None
 
 
+def pane_environment():
+    """The environment of a pane: a UTF-8 locale whatever the test runner's, so the prompt's
+    glyphs show; none of the runner's tmux variables."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
+    env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    return env
+
+
+def captured_rows(capture, height=HEIGHT):
+    """The rows of a capture-pane text, `height` of them (None: every row captured). Trailing
+    blanks are not part of what the screen shows (newer tmux keeps some that 3.3 drops), so
+    they are dropped here, for every capture."""
+    rows = capture.split("\n")[:-1] if capture.endswith("\n") else capture.split("\n")
+    if height is not None:
+        rows = rows[:height] + [""] * (height - len(rows))
+    return [row.rstrip(" ") for row in rows]
+
+
 class Pane:
     """A tmux server of its own with one pane running `command` as it stands (a shell, or a
     command line of the test's own), for tests that need no wrapper around the program."""
@@ -35,11 +53,12 @@ class Pane:
     def __init__(self, cwd, command, timeout=10.0):
         self.socket = "wayp-pane-%d-%d" % (os.getpid(), next(_counter))
         self.timeout = timeout
+        self.env = pane_environment()
         self.tmux("new-session", "-d", "-x", str(WIDTH), "-y", str(HEIGHT), "-c", cwd, command)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                              check=True, capture_output=True, text=True).stdout
+                              check=True, capture_output=True, text=True, env=self.env).stdout
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
@@ -48,7 +67,7 @@ class Pane:
         return self.tmux("display-message", "-p", "-t", "0", "#{%s}" % name).strip()
 
     def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "0")
+        return "\n".join(captured_rows(self.tmux("capture-pane", "-p", "-t", "0")))
 
     def keys(self, *names):
         self.tmux("send-keys", "-t", "0", *names)
@@ -68,13 +87,13 @@ class Pane:
 class Session:
     """One tmux server, one pane, one run of the program in `cwd`."""
 
-    def __init__(self, binary, cwd, state_dir):
+    def __init__(self, binary, cwd, state_dir, args=()):
         self.binary = binary
+        self.args = list(args)
         self.cwd = cwd
         self.state = state_dir
         self.socket = "wayp-%d-%d" % (os.getpid(), next(_counter))
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
-        self.env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.env = pane_environment()
         self.target = "wayp:0.0"
         self._pid = None
         self._socket_path = None
@@ -91,7 +110,7 @@ class Session:
         return proc.stdout.decode("utf-8", "replace")
 
     def start(self):
-        wrapper = [sys.executable, os.path.abspath(__file__), self.state, self.binary]
+        wrapper = [sys.executable, os.path.abspath(__file__), self.state, self.binary] + self.args
         self.tmux("new-session", "-d", "-s", "wayp", "-x", str(WIDTH), "-y", str(HEIGHT),
                   "-c", self.cwd, " ".join(_quote(a) for a in wrapper))
         self.tmux("pipe-pane", "-O", "-t", self.target,
@@ -127,15 +146,14 @@ class Session:
 
     # -- the screen --------------------------------------------------------------------------
 
-    def rows(self, keep_blanks=False):
-        """The 25 rows as text; trailing blanks are dropped unless keep_blanks is set, in which
-        case only the cells the program never wrote are dropped."""
-        args = ["capture-pane", "-p", "-t", self.target]
-        if keep_blanks:
-            args.append("-N")
-        lines = self.tmux(*args).split("\n")[:HEIGHT]
-        lines += [""] * (HEIGHT - len(lines))
-        return lines if keep_blanks else [line.rstrip(" ") for line in lines]
+    def rows(self):
+        """The 25 rows as text, without trailing blanks."""
+        return captured_rows(self.tmux("capture-pane", "-p", "-t", self.target))
+
+    def history(self):
+        """Every row the pane holds, the ones scrolled off the top first."""
+        return captured_rows(self.tmux("capture-pane", "-p", "-S", "-", "-t", self.target),
+                             None)
 
     def info(self, name):
         return self.tmux("display-message", "-p", "-t", self.target, "#{%s}" % name).strip()
@@ -284,7 +302,7 @@ def _write(state, name, text):
     os.replace(path + ".part", path)
 
 
-def _wrap(state, binary):
+def _wrap(state, binary, args):
     server = os.getppid()
     _write(state, "wrapper_pid", str(os.getpid()))
     deadline = time.monotonic() + 30
@@ -295,7 +313,7 @@ def _wrap(state, binary):
     # a hangup of the pane leaves the wrapper alive to record how the program ended.
     for number in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT):
         signal.signal(number, lambda *_: None)
-    child = subprocess.Popen([binary])
+    child = subprocess.Popen([binary] + args)
     _write(state, "pid", str(child.pid))
     _, raw_status = os.waitpid(child.pid, 0)
     _write(state, "stty_after", _stty())
@@ -312,4 +330,4 @@ def _wrap(state, binary):
 
 
 if __name__ == "__main__":
-    _wrap(sys.argv[1], sys.argv[2])
+    _wrap(sys.argv[1], sys.argv[2], sys.argv[3:])

@@ -85,8 +85,9 @@ class Workdir:
         shutil.copy(os.path.join(EXAMPLES, "wayp.dat"), self.file(name))
 
 
-def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30):
-    """Runs wayp with standard input and output redirected; returns (status, stdout bytes)."""
+def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30, args=()):
+    """Runs wayp (with the command-line arguments `args`) with standard input and output
+    redirected; returns (status, stdout bytes, stderr bytes)."""
 
     def limit():
         os.setsid()  # no controlling terminal: the run sees no screen at all
@@ -95,7 +96,7 @@ def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30
 
     env = dict(os.environ)
     env.pop("TERM", None)
-    proc = subprocess.run([binary], input=stdin_bytes, stdout=subprocess.PIPE,
+    proc = subprocess.run([binary, *args], input=stdin_bytes, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=cwd or workdir.path, timeout=timeout,
                           preexec_fn=limit, env=env)
     return proc.returncode, proc.stdout, proc.stderr
@@ -117,7 +118,20 @@ class ExampleCase(unittest.TestCase):
         return run(self.binary, self.dir, stdin, **kwargs)
 
 
+# The exit status CTest counts as "Skipped": every test of the script was skipped (no tmux).
+SKIPPED_STATUS = 77
+
+
 def main():
     """Runs a test script: its first argument is the wayp binary."""
     ExampleCase.binary = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    run_tests()
+
+
+def run_tests():
+    """Runs the tests of the script; exits with SKIPPED_STATUS when every one was skipped."""
+    result = unittest.main(module="__main__", verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.testsRun > 0 and len(result.skipped) == result.testsRun:
+        sys.exit(SKIPPED_STATUS)

@@ -129,10 +129,17 @@ std::string referenceFreeFormat(float value) {
         } else {
             fraction = std::string(static_cast<std::size_t>(-point), '0') + digits;
         }
-        number = integerPart + (fraction.empty() ? "" : "." + fraction);
+        number = integerPart;
+        if (!fraction.empty()) {
+            number.append(".").append(fraction);
+        }
     } else {
-        number = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") +
-                 exponentText(point - 1);
+        // Appended, not "." + a temporary: that trips a false -Wrestrict in GCC 12 at -O2.
+        number = digits.substr(0, 1);
+        if (count > 1) {
+            number.append(".").append(digits, 1);
+        }
+        number += exponentText(point - 1);
     }
     return (s.negative ? "-" : " ") + number + " ";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wayp {
@@ -26,11 +27,12 @@ class LoggingChannel : public TextChannel {
 
   private:
     void record(const char* kind, std::string_view text) {
-        std::string shown(text);
-        if (shown == std::string(80, '\xC4')) {
-            shown = "=";
-        }
-        log_.calls.push_back(std::string(1, name_) + " " + kind + " " + shown);
+        // A separator row is logged as "=". Built by appending: assigning or prepending a
+        // literal to a string here trips a false -Wrestrict in GCC 12 at -O2.
+        const bool separator = text == std::string(80, '\xC4');
+        std::string call(1, name_);
+        call.append(" ").append(kind).append(" ").append(separator ? std::string_view("=") : text);
+        log_.calls.push_back(std::move(call));
         text_ += text;
     }
     char name_;

@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "platform/raw_mode.h"
 #include "platform/terminal.h"
+#include "views/view_command.h"
 
 namespace {
 
@@ -115,6 +116,13 @@ int runProgram() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string option = argc == 3 ? argv[1] : "";
+    if (option == "--tables" || option == "--svg" || option == "--json") {
+        return wayp::runView(option == "--tables" ? wayp::ViewKind::Tables
+                             : option == "--svg"  ? wayp::ViewKind::Svg
+                                                  : wayp::ViewKind::Json,
+                             argv[2]);
+    }
     wayp::endProcess(runProgram());
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "views/view_text.h"
+
 namespace wayp {
 namespace {
 
@@ -86,10 +88,8 @@ std::string branchCostsValue(const StageProblem& problem, const SolutionModel& m
 std::string routesValue(const SolutionModel& model) {
     std::vector<std::string> routes;
     for (const ModelRoute& route : model.routes) {
-        std::vector<long> labels;
-        for (std::size_t s = 0; s < route.size(); ++s) {
-            labels.push_back(model.stages[s][static_cast<std::size_t>(route[s] - 1)].label);
-        }
+        const std::vector<std::int16_t> shown = routeLabels(model, route);
+        const std::vector<long> labels(shown.begin(), shown.end());
         routes.push_back("{\"nodes\": " + array(route, [](int k) { return integer(k); }) +
                          ", \"labels\": " + array(labels, integer) + "}");
     }

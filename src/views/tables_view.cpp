@@ -98,14 +98,6 @@ std::string routeLine(const SolutionModel& model, const std::vector<std::int16_t
     return line;
 }
 
-std::vector<std::int16_t> labelsOf(const SolutionModel& model, const ModelRoute& route) {
-    std::vector<std::int16_t> labels;
-    for (std::size_t s = 0; s < route.size(); ++s) {
-        labels.push_back(model.stages[s][static_cast<std::size_t>(route[s] - 1)].label);
-    }
-    return labels;
-}
-
 void addRoutes(std::string& out, const SolutionModel& model) {
     if (model.routeCount == 0) {
         addLine(out, "Least-cost routes: none without a missing branch");
@@ -114,8 +106,8 @@ void addRoutes(std::string& out, const SolutionModel& model) {
     }
     for (std::size_t r = 0; r < model.routes.size(); ++r) {
         const bool report = r == 0 && model.reportRouteListed;
-        addLine(out,
-                routeLine(model, labelsOf(model, model.routes[r])) + (report ? REPORT_MARK : ""));
+        addLine(out, routeLine(model, routeLabels(model, model.routes[r])) +
+                         (report ? REPORT_MARK : ""));
     }
     if (model.routeCount > model.routes.size()) {
         addLine(out, INDENT + std::string("... and ") +

@@ -19,15 +19,12 @@ std::string labelText(std::int16_t label) {
     return std::to_string(label);
 }
 
-std::string routeLabels(const SolutionModel& model, const ModelRoute& route) {
-    std::string text;
+std::vector<std::int16_t> routeLabels(const SolutionModel& model, const ModelRoute& route) {
+    std::vector<std::int16_t> labels;
     for (std::size_t s = 0; s < route.size(); ++s) {
-        if (s > 0) {
-            text += ' ';
-        }
-        text += labelText(model.stages[s][static_cast<std::size_t>(route[s] - 1)].label);
+        labels.push_back(model.stages[s][static_cast<std::size_t>(route[s] - 1)].label);
     }
-    return text;
+    return labels;
 }
 
 }  // namespace wayp

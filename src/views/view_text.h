@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "solver/solution_model.h"
 
@@ -13,7 +14,7 @@ std::string costText(float cost);
 
 std::string labelText(std::int16_t label);
 
-// The labels of a route, origin first, with one blank between them.
-std::string routeLabels(const SolutionModel& model, const ModelRoute& route);
+// The labels of a route's nodes, origin first.
+std::vector<std::int16_t> routeLabels(const SolutionModel& model, const ModelRoute& route);
 
 }  // namespace wayp

@@ -13,7 +13,11 @@ namespace wayp {
 namespace {
 
 constexpr double MARGIN = 24;
-constexpr double TITLE_HEIGHT = 34;
+// The title line and the key line under it.
+constexpr double TITLE_HEIGHT = 52;
+constexpr double TITLE_CHAR_WIDTH = 9;
+constexpr double KEY_CHAR_WIDTH = 6.2;
+constexpr double KEY_SAMPLE_WIDTH = 24;
 constexpr double STAGE_ROW_HEIGHT = 26;
 constexpr double NODE_RADIUS = 20;
 constexpr double MIN_NODE_PITCH = 56;
@@ -177,6 +181,11 @@ void addBranches(std::string& out, const Layout& layout, const StageProblem& pro
     }
 }
 
+// A node from which no route without a missing branch runs to the destination.
+bool shaded(const ModelNode& node) {
+    return node.role == NodeRole::Unreachable || node.role == NodeRole::Outside;
+}
+
 void addNodes(std::string& out, const Layout& layout, const SolutionModel& model) {
     for (std::size_t s = 0; s < model.stages.size(); ++s) {
         out += "<text class=\"stage\" x=\"" + number(layout.columnX[s]) + "\" y=\"" +
@@ -185,18 +194,53 @@ void addNodes(std::string& out, const Layout& layout, const SolutionModel& model
                std::to_string(s + 1) + "</text>\n";
         for (std::size_t j = 0; j < model.stages[s].size(); ++j) {
             const ModelNode& node = model.stages[s][j];
-            const bool shaded =
-                node.role == NodeRole::Unreachable || node.role == NodeRole::Outside;
+            const bool grey = shaded(node);
             const double y = layout.nodeY(s, static_cast<int>(j + 1));
             out += "<circle class=\"node\" cx=\"" + number(layout.columnX[s]) + "\" cy=\"" +
                    number(y) + "\" r=\"" + number(NODE_RADIUS) + "\" fill=\"" +
-                   (shaded ? "#e4e4e4" : "#ffffff") + "\" stroke=\"#222222\" stroke-width=\"1.5\"" +
-                   (shaded ? " stroke-dasharray=\"4,3\"" : "") + "/>\n";
+                   (grey ? "#e4e4e4" : "#ffffff") + "\" stroke=\"#222222\" stroke-width=\"1.5\"" +
+                   (grey ? " stroke-dasharray=\"4,3\"" : "") + "/>\n";
             out += "<text class=\"label\" x=\"" + number(layout.columnX[s]) + "\" y=\"" +
                    number(y + 4) + "\" font-size=\"11\" text-anchor=\"middle\">" +
                    labelText(node.label) + "</text>\n";
         }
     }
+}
+
+// What the colours and the dashed circles mean, for those the picture shows; `width` grows to
+// the end of the line.
+std::string keyLine(const SolutionModel& model, double& width) {
+    std::string out;
+    double x = MARGIN;
+    const double y = MARGIN + 38;
+    auto item = [&](const std::string& sample, const std::string& text) {
+        out += sample + "<text class=\"key\" x=\"" + number(x + KEY_SAMPLE_WIDTH + 6) + "\" y=\"" +
+               number(y + 4) + "\" font-size=\"11\">" + text + "</text>\n";
+        x += KEY_SAMPLE_WIDTH + 6 + KEY_CHAR_WIDTH * static_cast<double>(text.size()) + 18;
+    };
+    auto line = [&](const char* colour) {
+        return "<line class=\"key\" x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" +
+               number(x + KEY_SAMPLE_WIDTH) + "\" y2=\"" + number(y) + "\" stroke=\"" + colour +
+               "\" stroke-width=\"4\"/>";
+    };
+    if (model.routeCount > 0) {
+        item(line(ROUTE_COLOUR), "least-cost route");
+    }
+    if (model.routeCount > 1 && model.reportRouteListed) {
+        item(line(REPORT_COLOUR), "the report's route");
+    }
+    bool anyShaded = false;
+    for (const auto& stage : model.stages) {
+        anyShaded = anyShaded || std::any_of(stage.begin(), stage.end(), shaded);
+    }
+    if (anyShaded) {
+        item("<circle class=\"key\" cx=\"" + number(x + KEY_SAMPLE_WIDTH / 2) + "\" cy=\"" +
+                 number(y) + "\" r=\"6\" fill=\"#e4e4e4\" stroke=\"#222222\" " +
+                 "stroke-dasharray=\"2,2\"/>",
+             "no route to the destination");
+    }
+    width = std::max(width, x + MARGIN);
+    return out;
 }
 
 std::string titleText(const SolutionModel& model) {
@@ -213,15 +257,17 @@ std::string svgView(const StageProblem& problem, const SolutionModel& model) {
     const std::set<Branch> onRoute = leastCostBranches(model);
     const Layout layout = layOut(problem, model, onRoute);
     const std::string title = titleText(model);
+    double width =
+        std::max(layout.width, 2 * MARGIN + TITLE_CHAR_WIDTH * static_cast<double>(title.size()));
+    const std::string key = keyLine(model, width);
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-        number(layout.width) + "\" height=\"" + number(layout.height) + "\" viewBox=\"0 0 " +
-        number(layout.width) + " " + number(layout.height) +
-        "\" font-family=\"sans-serif\">\n<title>" + title + "</title>\n" +
-        "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + "<text class=\"title\" x=\"" +
-        number(MARGIN) + "\" y=\"" + number(MARGIN + 16) + "\" font-size=\"16\">" + title +
-        "</text>\n";
+        number(width) + "\" height=\"" + number(layout.height) + "\" viewBox=\"0 0 " +
+        number(width) + " " + number(layout.height) + "\" font-family=\"sans-serif\">\n<title>" +
+        title + "</title>\n" + "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" +
+        "<text class=\"title\" x=\"" + number(MARGIN) + "\" y=\"" + number(MARGIN + 16) +
+        "\" font-size=\"16\">" + title + "</text>\n" + key;
     addBranches(out, layout, problem, model, onRoute);
     addNodes(out, layout, model);
     return out + "</svg>\n";

@@ -189,6 +189,8 @@ class Views(unittest.TestCase):
         root = ElementTree.fromstring(svg)
         lines = {}
         for line in root.iter(SVG + "line"):
+            if line.get("class") == "key":
+                continue
             stage, j, k = map(int, re.fullmatch(r"b(\d+)-(\d+)-(\d+)", line.get("id")).groups())
             lines[(stage, j, k)] = line.get("class")
         return lines
@@ -216,7 +218,7 @@ class Views(unittest.TestCase):
                 self.assertEqual({key for key, kind in lines.items() if "route" in kind},
                                  optimal)
                 self.assertEqual(set(lines), real | optimal)
-                circles = [c for c in root.iter(SVG + "circle")]
+                circles = [c for c in root.iter(SVG + "circle") if c.get("class") == "node"]
                 self.assertEqual(len(circles), sum(len(stage) for stage in labels))
                 title = root.find(SVG + "title").text
                 self.assertIn("Minimum cost ", title)
@@ -291,6 +293,7 @@ class Views(unittest.TestCase):
             ("lf.dat", 9, b"Subscript out of range"),
             ("no/such/dir/a.dat", 76, b"Path not found"),
             ("a,b", 64, b"Bad file name"),
+            ("KYBD:", 68, b"Device unavailable"),  # a view reads no keyboard
             ("\x1b[2J", 64, b"Bad file name"),
         ]
         for name, code, message in cases:

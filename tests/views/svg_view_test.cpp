@@ -35,7 +35,7 @@ TEST(SvgView, TheReportsRouteStandsOutAmongSeveral) {
     EXPECT_EQ(occurrences(svg, "class=\"route report\""), 3);
     EXPECT_EQ(occurrences(svg, "class=\"route\""), 4);  // 1-4, 4-5, 4-6, 6-7
     EXPECT_EQ(occurrences(svg, "class=\"branch\""), 4);
-    EXPECT_EQ(occurrences(svg, "stroke=\"#1c5fb8\""), 3);
+    EXPECT_EQ(occurrences(svg, "stroke=\"#1c5fb8\""), 3 + 1);  // and its key
     EXPECT_NE(svg.find("<title>Minimum cost 8, 3 least-cost routes</title>"), std::string::npos);
     EXPECT_EQ(svgOf(exampleProblem()), svg);
 }
@@ -44,10 +44,10 @@ TEST(SvgView, ALoneRouteHasTheRouteColourAndMissingBranchesAreLeftOut) {
     const std::string svg = svgOf(makeProblem({{{1}, {2, 3}, {4}}, {{{1, 2}}, {{3}, {10000000}}}}));
     EXPECT_EQ(occurrences(svg, "class=\"route report\""), 2);
     EXPECT_EQ(occurrences(svg, "stroke=\"#1c5fb8\""), 0);
-    EXPECT_EQ(occurrences(svg, "<line "), 3);
+    EXPECT_EQ(occurrences(svg, "<line id="), 3);
     EXPECT_EQ(svg.find("id=\"b2-2-1\""), std::string::npos);
     EXPECT_EQ(occurrences(svg, "class=\"cost\""), 3);
-    EXPECT_EQ(occurrences(svg, "stroke-dasharray"), 1);  // the unreachable node
+    EXPECT_EQ(occurrences(svg, "stroke-dasharray=\"4,3\""), 1);  // the unreachable node
 }
 
 }  // namespace

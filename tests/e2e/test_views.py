@@ -284,11 +284,13 @@ class Views(unittest.TestCase):
         self.dir.write("lf.dat", b"Example network\n4\nNodes per stage\n1,3,2,1\n2,4,3\n7,4\n"
                                  b"3,2\n4,1\n1\n4\n1\n2,3,4\n5,6\n7\n")
         self.dir.write("eleven.dat", b"Too big\r\n11\r\nNodes\r\n" + b"1\r\n" * 30)
+        self.dir.write("huge.dat", b"Huge\r\n3\r\nNodes\r\n1,1,1\r\n3E38\r\n3E38\r\n1\r\n2\r\n3\r\n")
         os.mkdir(self.dir.file("folder"))
         cases = [
             ("missing.dat", 53, b"File not found"),
             ("folder", 75, b"Path/File access error"),
             ("eleven.dat", 9, b"Subscript out of range"),
+            ("huge.dat", 6, b"Overflow"),  # 3E38 + 3E38 is beyond single precision
             # LF alone ends no field: the fields shift and a node count comes out above 10.
             ("lf.dat", 9, b"Subscript out of range"),
             ("no/such/dir/a.dat", 76, b"Path not found"),
@@ -303,9 +305,10 @@ class Views(unittest.TestCase):
                     shown = name.replace("\x1b", "\\x1B").encode()
                     self.assertEqual((status, out, err),
                                      (code, b"", b"wayp: " + shown + b": " + message + b"\n"))
-        self.assertEqual(sorted(os.listdir(self.dir.path)), ["eleven.dat", "folder", "lf.dat"])
+        self.assertEqual(sorted(os.listdir(self.dir.path)),
+                         ["eleven.dat", "folder", "huge.dat", "lf.dat"], "no result file")
         # The run meets the same failures.
-        for name, code, _ in cases[:4]:
+        for name, code, _ in cases[:5]:
             run = subprocess.run([BINARY], input=name.encode() + b"\rout.rlt\r",
                                  stdout=subprocess.PIPE, cwd=self.dir.path, timeout=30,
                                  start_new_session=True)

@@ -118,6 +118,16 @@ TEST(SolutionModel, TheReportsRouteFirstThenTheOthersInOrder) {
     EXPECT_EQ(model.minimumCost, 3.0f);
 }
 
+TEST(SolutionModel, ASumRoundedWhenStoredStillLeadsTheReportsRoute) {
+    // Both sums are 0.3000000044...; the stored 0.3000000119... equals neither, and the choice
+    // moved to the second: that choice is the one route.
+    const SolutionModel model =
+        modelOf(makeProblem({{{1}, {2, 3}, {4}}, {{{0.1f, 0.2f}}, {{0.2f}, {0.1f}}}}));
+    EXPECT_EQ(model.routes, (std::vector<ModelRoute>{{1, 2, 1}}));
+    EXPECT_TRUE(model.reportRouteListed);
+    EXPECT_EQ(model.reportRoute, (std::vector<std::int16_t>{1, 3, 4}));
+}
+
 TEST(SolutionModel, ASharedLabelCanLeadTheReportOffTheLeastCostRoutes) {
     // The recursion goes through the second node labelled 5, the tracing through the first,
     // whose own choice is label 7: the report shows 1 5 7 9, a route of cost 12, not 2.

@@ -10,6 +10,12 @@ namespace {
 // Loop counters are single precision like the counts they run to, and each index is the
 // counter rounded, so a fractional count in a data file gives the same tables as it always has.
 
+// The sum the recursion compares: both single-precision operands added at double precision.
+double candidateSum(const StageProblem& problem, const StageSolution& solution, int i, int j,
+                    int next, int k) {
+    return static_cast<double>(problem.branchCost[i][j][k]) + solution.costToGo[next][k];
+}
+
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.
 void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) {
     const int i = tableIndex(problem.stageCount - 1.0f);
@@ -18,7 +24,26 @@ void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) 
         const int j = tableIndex(node);
         solution.costToGo[i][j] = problem.branchCost[i][j][1];
         solution.nextLabel[i][j] = destination;
+        if (problem.nodeCount[tableIndex(problem.stageCount)] >= 1.0f) {
+            solution.bestNext[i][j] = 1U << 1;
+        }
     }
+}
+
+// After the choice is made: every branch whose unrounded sum equals the final stored cost, as
+// the choice compares them, and the chosen branch, whose sum may differ from the stored cost
+// below single precision.
+std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solution, int i, int j,
+                          int next, int chosen) {
+    std::uint16_t set = 0;
+    const double cost = solution.costToGo[i][j];
+    for (float branch = 1.0f; branch <= problem.nodeCount[next]; branch += 1.0f) {
+        const int k = tableIndex(branch);
+        if (k == chosen || candidateSum(problem, solution, i, j, next, k) == cost) {
+            set = static_cast<std::uint16_t>(set | 1U << k);
+        }
+    }
+    return set;
 }
 
 // Branch 1 gives the first choice. A later branch takes over only when the stored cost is
@@ -34,18 +59,19 @@ void solveStage(const StageProblem& problem, StageSolution& solution, float stag
         const int j = tableIndex(node);
         float& cost = solution.costToGo[i][j];
         std::int16_t& label = solution.nextLabel[i][j];
-        cost =
-            toSingle(static_cast<double>(problem.branchCost[i][j][1]) + solution.costToGo[next][1]);
+        cost = toSingle(candidateSum(problem, solution, i, j, next, 1));
         label = problem.nodeLabel[next][1];
+        int chosen = 1;
         for (float branch = 2.0f; branch <= nextCount; branch += 1.0f) {
             const int k = tableIndex(branch);
-            const double candidate =
-                static_cast<double>(problem.branchCost[i][j][k]) + solution.costToGo[next][k];
+            const double candidate = candidateSum(problem, solution, i, j, next, k);
             if (cost > candidate) {
                 cost = toSingle(candidate);
                 label = problem.nodeLabel[next][k];
+                chosen = k;
             }
         }
+        solution.bestNext[i][j] = bestNextSet(problem, solution, i, j, next, chosen);
     }
 }
 

@@ -1,8 +1,100 @@
 #include "views/view_command.h"
 
-namespace wayp {
+#include <unistd.h>
 
-// Not built yet: no view is written.
-int runView(ViewKind, const std::string&) { return 0; }
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "failure/run_error.h"
+#include "fields/field_reader.h"
+#include "files/file_slot.h"
+#include "files/system_errors.h"
+#include "platform/posix_file_system.h"
+#include "platform/write_all.h"
+#include "solver/backward_solver.h"
+#include "solver/problem_loader.h"
+#include "solver/route_tracer.h"
+#include "solver/solution_model.h"
+#include "views/json_view.h"
+#include "views/svg_view.h"
+#include "views/tables_view.h"
+
+namespace wayp {
+namespace {
+
+// The data file as the run reads it: the same name check, slot, loader and failures. No
+// keyboard device serves KYBD: here, as a view never reads the terminal.
+StageProblem readProblem(const std::string& dataName) {
+    PosixFileSystem files;
+    FileSlot slot(files, nullptr);
+    slot.openDataFile(dataName);
+    StageProblem problem;
+    {
+        FieldReader reader(slot);
+        problem = loadProblem(reader);
+    }
+    slot.closeFile();
+    return problem;
+}
+
+std::string render(ViewKind kind, const StageProblem& problem, const SolutionModel& model) {
+    switch (kind) {
+        case ViewKind::Tables:
+            return tablesView(model);
+        case ViewKind::Svg:
+            return svgView(problem, model);
+        case ViewKind::Json:
+            return jsonView(problem, model);
+    }
+    return {};
+}
+
+// A reader that stops early (a closed pipe) takes nothing more and is no failure; a full disk is
+// Disk full, a hardware fault its own failure.
+void writeView(const std::string& text) {
+    if (writeAll(STDOUT_FILENO, text.data(), text.size()) || errno == EPIPE) {
+        return;
+    }
+    const int error = errno;
+    throw RunError(hardwareFailureForError(error).value_or(FailureCode::DiskFull));
+}
+
+// The name as given, with every byte a terminal could take for a control shown as \xHH.
+std::string printableName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+int runView(ViewKind kind, const std::string& dataName) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The top of a view: the one place its failure is caught and reported.
+    try {
+        const StageProblem problem = readProblem(dataName);
+        StageSolution solution;
+        solveBackward(problem, solution);
+        traceRoute(problem, solution);
+        writeView(render(kind, problem, buildSolutionModel(problem, solution)));
+    } catch (const RunError& error) {
+        const std::string line =
+            "wayp: " + printableName(dataName) + ": " + std::string(error.message()) + "\n";
+        writeAll(STDERR_FILENO, line.data(), line.size());
+        return error.code();
+    }
+    return 0;
+}
 
 }  // namespace wayp

@@ -1,0 +1,360 @@
+"""The three views of a problem (--tables, --svg, --json) through the real binary: each bundled
+network read back from its JSON against a solver written here in single precision, every tied
+route in all three views with the report's route marked, the SVG parsed and rendered, the
+picture in doc/ and the tables in the README equal to what the program writes, the failures of
+a bad data file on standard error with their numbers, and the terminal left alone."""
+
+import glob
+import json
+import os
+import pty
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import termios
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from wayp_run import DATA, HERE, Workdir
+
+BINARY = None
+ROOT = os.path.dirname(os.path.dirname(HERE))
+EXAMPLES = os.path.join(ROOT, "examples")
+VIEWS = ("--tables", "--svg", "--json")
+SVG = "{http://www.w3.org/2000/svg}"
+NO_BRANCH = 9999999.99
+ENVIRONMENTS = ({"LC_ALL": "C"}, {"LANG": "C.UTF-8"}, {})
+
+
+def networks():
+    return sorted(glob.glob(os.path.join(EXAMPLES, "*.dat"))) + [
+        os.path.join(DATA, "largest.dat")]
+
+
+def view(option, data, cwd=None, env_extra=None):
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("LANG", "LC_ALL", "TERM")}
+    env.update(env_extra or {})
+    proc = subprocess.run([BINARY, option, data], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd, env=env,
+                          timeout=30, start_new_session=True)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def read_network(path):
+    """The fields of a bundled data file: a title line, the stage count, a heading line, then
+    numbers separated by commas, blanks and CR LF."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    stages = int(lines[1])
+    fields = iter(re.split(rb"[, ]+", b" ".join(lines[3:]).strip()))
+    counts = [int(next(fields)) for _ in range(stages)]
+    costs = [[[single(float(next(fields))) for _ in range(counts[s + 1])]
+              for _ in range(counts[s])] for s in range(stages - 1)]
+    labels = [[int(next(fields)) for _ in range(counts[s])] for s in range(stages)]
+    return labels, costs
+
+
+def solve(labels, costs):
+    """The backward recursion in single precision: the stored cost against the unrounded sum.
+    Returns the costs to the destination and, for every node, the next nodes (from 1) whose sum
+    equals the stored cost, with the one chosen."""
+    stages = len(labels)
+    cost = [[0.0] * len(stage) for stage in labels]
+    best = [[[] for _ in stage] for stage in labels]
+    if stages == 1:
+        return cost, best
+    for j in range(len(labels[-2])):
+        cost[-2][j], best[-2][j] = costs[-1][j][0], [1]
+    for s in range(stages - 3, -1, -1):
+        for j in range(len(labels[s])):
+            sums = [costs[s][j][k] + cost[s + 1][k] for k in range(len(labels[s + 1]))]
+            stored, chosen = single(sums[0]), 0
+            for k in range(1, len(sums)):
+                if stored > sums[k]:
+                    stored, chosen = single(sums[k]), k
+            cost[s][j] = stored
+            best[s][j] = [k + 1 for k in range(len(sums)) if k == chosen or sums[k] == stored]
+    return cost, best
+
+
+def all_routes(best, prefix):
+    s = len(prefix) - 1
+    if s + 1 == len(best):
+        return [list(prefix)] if prefix[-1] == 1 else []
+    return [route for k in best[s][prefix[-1] - 1] for route in all_routes(best, prefix + [k])]
+
+
+def shortest_digits(value):
+    """The fewest significant digits that read back to the same single-precision value."""
+    for digits in range(1, 10):
+        if single(float("%.*g" % (digits, value))) == value:
+            return digits
+    return 9
+
+
+def significant_digits(text):
+    mantissa = re.split("[eE]", text)[0].lstrip("-").replace(".", "").lstrip("0")
+    return max(len(mantissa.rstrip("0")), 1)
+
+
+class Views(unittest.TestCase):
+    def setUp(self):
+        self.dir = Workdir()
+        self.addCleanup(self.dir.close)
+
+    def test_json_reads_back_to_the_problem_and_its_solution(self):
+        for path in networks():
+            with self.subTest(network=os.path.basename(path)):
+                status, out, err = view("--json", path)
+                self.assertEqual((status, err), (0, b""))
+                model = json.loads(out.decode("utf-8"))
+                labels, costs = read_network(path)
+                cost, best = solve(labels, costs)
+                self.assertEqual(model["stageCount"], len(labels))
+                self.assertEqual([[node["label"] for node in stage["nodes"]]
+                                  for stage in model["stages"]], labels)
+                self.assertEqual([[[single(c) for c in row] for row in stage]
+                                  for stage in model["branchCosts"]], costs)
+                self.assertEqual([[single(node["costToGo"]) for node in stage["nodes"]]
+                                  for stage in model["stages"]], cost)
+                self.assertEqual([[node["bestNext"] for node in stage["nodes"]]
+                                  for stage in model["stages"][:-1]], best[:-1])
+                routes = all_routes(best, [1]) if cost[0][0] <= NO_BRANCH else []
+                self.assertEqual(model["routeCount"], len(routes))
+                self.assertEqual(sorted(route["nodes"] for route in model["routes"]), routes)
+                for route in model["routes"]:
+                    self.assertEqual(route["labels"],
+                                     [labels[s][n - 1] for s, n in enumerate(route["nodes"])])
+                self.assertTrue(model["reportRouteListed"])
+                self.assertEqual(model["routes"][0]["labels"], model["reportRoute"])
+                self.assertEqual(single(model["minimumCost"]), cost[0][0])
+                for token in re.findall(rb"-?\d+(?:\.\d+)?(?:e[-+]?\d+)?", out):
+                    text = token.decode()
+                    value = single(float(text))
+                    self.assertEqual(significant_digits(text), shortest_digits(value), text)
+
+    def test_the_report_route_is_the_one_the_report_shows(self):
+        # The report's route is traced separately; every view marks that same route.
+        for path in networks():
+            with self.subTest(network=os.path.basename(path)):
+                name = os.path.basename(path)
+                shutil.copy(path, self.dir.file(name))
+                result = subprocess.run([BINARY], input=name.encode() + b"\rout.rlt\r",
+                                        stdout=subprocess.PIPE, cwd=self.dir.path, timeout=30,
+                                        start_new_session=True)
+                self.assertEqual(result.returncode, 0)
+                report = self.dir.read("out.rlt")
+                shown = re.search(rb"THE OPTIMUM ROUTE IS :((?:\s+-?\d+)+)", report).group(1)
+                _, out, _ = view("--json", path)
+                self.assertEqual(json.loads(out)["reportRoute"],
+                                 [int(label) for label in shown.split()])
+
+    def test_every_tied_route_in_each_view(self):
+        ties = os.path.join(EXAMPLES, "ties.dat")
+        labels, costs = read_network(ties)
+        routes = all_routes(solve(labels, costs)[1], [1])
+        as_labels = [[labels[s][n - 1] for s, n in enumerate(route)] for route in routes]
+        self.assertEqual(len(as_labels), 7)
+
+        _, out, _ = view("--tables", ties)
+        text = out.decode("ascii")
+        listed = re.findall(r"^ +((?:-?\d+ +){3}-?\d+)( +<- the report's route)?$", text, re.M)
+        self.assertEqual(sorted([int(x) for x in line.split()] for line, _ in listed), as_labels)
+        self.assertEqual([mark != "" for _, mark in listed], [True] + [False] * 6)
+        self.assertEqual([int(x) for x in listed[0][0].split()], [10, 21, 31, 40])
+        self.assertIn("Least-cost routes: 7\n", text)
+        self.assertTrue(text.endswith("Minimum cost: 3\n"))
+
+        _, out, _ = view("--json", ties)
+        model = json.loads(out)
+        self.assertEqual(sorted(route["labels"] for route in model["routes"]), as_labels)
+        self.assertEqual(model["reportRoute"], [10, 21, 31, 40])
+
+        _, out, _ = view("--svg", ties)
+        lines = self.svg_lines(out)
+        optimal = {(s + 1, route[s], route[s + 1]) for route in routes for s in range(3)}
+        self.assertEqual({key for key, kind in lines.items() if "route" in kind}, optimal)
+        self.assertEqual({key for key, kind in lines.items() if "report" in kind},
+                         {(1, 1, 1), (2, 1, 1), (3, 1, 1)})
+
+    def svg_lines(self, svg):
+        """The branch lines of a picture: (stage, from node, to node) -> class."""
+        root = ElementTree.fromstring(svg)
+        lines = {}
+        for line in root.iter(SVG + "line"):
+            if line.get("class") == "key":
+                continue
+            stage, j, k = map(int, re.fullmatch(r"b(\d+)-(\d+)-(\d+)", line.get("id")).groups())
+            lines[(stage, j, k)] = line.get("class")
+        return lines
+
+    def test_the_picture_is_a_self_contained_svg_of_the_network(self):
+        for path in networks():
+            with self.subTest(network=os.path.basename(path)):
+                status, out, err = view("--svg", path)
+                self.assertEqual((status, err), (0, b""))
+                self.assertEqual(view("--svg", path)[1], out, "the same bytes every time")
+                root = ElementTree.fromstring(out)
+                self.assertEqual((root.tag, root.get("version")), (SVG + "svg", "1.1"))
+                text = out.decode("utf-8")
+                for external in ("<script", "href", "@import", "url(", "<image", "font-face",
+                                 "<foreignObject"):
+                    self.assertNotIn(external, text)
+                labels, costs = read_network(path)
+                cost, best = solve(labels, costs)
+                routes = all_routes(best, [1]) if cost[0][0] <= NO_BRANCH else []
+                optimal = {(s + 1, r[s], r[s + 1]) for r in routes for s in range(len(r) - 1)}
+                real = {(s + 1, j + 1, k + 1) for s, stage in enumerate(costs)
+                        for j, row in enumerate(stage) for k, c in enumerate(row)
+                        if c <= NO_BRANCH}
+                lines = self.svg_lines(out)
+                self.assertEqual({key for key, kind in lines.items() if "route" in kind},
+                                 optimal)
+                self.assertEqual(set(lines), real | optimal)
+                circles = [c for c in root.iter(SVG + "circle") if c.get("class") == "node"]
+                self.assertEqual(len(circles), sum(len(stage) for stage in labels))
+                title = root.find(SVG + "title").text
+                self.assertIn("Minimum cost ", title)
+                self.check_costs_apart(root)
+                width, height = float(root.get("width")), float(root.get("height"))
+                for element in root.iter():
+                    for name in ("x", "cx", "x1", "x2"):
+                        if element.get(name) and not element.get(name).endswith("%"):
+                            self.assertLessEqual(float(element.get(name)), width)
+                    for name in ("y", "cy", "y1", "y2"):
+                        if element.get(name) and not element.get(name).endswith("%"):
+                            self.assertLessEqual(float(element.get(name)), height)
+
+    def check_costs_apart(self, root):
+        """No two cost texts overlap: one line of 10-pixel digits each, about 6 pixels a
+        character."""
+        boxes = []
+        for text in root.iter(SVG + "text"):
+            if text.get("class") == "cost":
+                half = 3 * len(text.text)
+                x, y = float(text.get("x")), float(text.get("y"))
+                boxes.append((x - half, x + half, y - 10, y + 1))
+        boxes.sort()
+        for a in range(len(boxes)):
+            for b in range(a + 1, len(boxes)):
+                if boxes[b][0] >= boxes[a][1]:
+                    break
+                apart = boxes[b][2] >= boxes[a][3] or boxes[a][2] >= boxes[b][3]
+                self.assertTrue(apart, (boxes[a], boxes[b]))
+
+    def test_the_picture_renders(self):
+        renderer = shutil.which("rsvg-convert")
+        if renderer is None:
+            self.skipTest("rsvg-convert is not installed (Debian package librsvg2-bin)")
+        for path in networks():
+            with self.subTest(network=os.path.basename(path)):
+                svg = self.dir.file("network.svg")
+                with open(svg, "wb") as f:
+                    f.write(view("--svg", path)[1])
+                proc = subprocess.run([renderer, svg, "-o", self.dir.file("network.png")],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                with open(self.dir.file("network.png"), "rb") as f:
+                    self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
+    def test_the_documents_show_what_the_program_writes(self):
+        example = os.path.join(EXAMPLES, "wayp.dat")
+        with open(os.path.join(ROOT, "doc", "example.svg"), "rb") as f:
+            self.assertEqual(f.read(), view("--svg", example)[1],
+                             "doc/example.svg is `wayp --svg examples/wayp.dat`")
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        tables = view("--tables", example)[1].decode("ascii")
+        self.assertIn("\n```\n" + tables + "```\n", readme)
+
+    def test_the_views_need_no_locale(self):
+        for option in VIEWS:
+            outputs = {view(option, os.path.join(EXAMPLES, "ties.dat"), env_extra=env)
+                       for env in ENVIRONMENTS}
+            self.assertEqual(len(outputs), 1, option)
+
+    def test_a_bad_data_file_fails_in_each_view(self):
+        self.dir.write("lf.dat", b"Example network\n4\nNodes per stage\n1,3,2,1\n2,4,3\n7,4\n"
+                                 b"3,2\n4,1\n1\n4\n1\n2,3,4\n5,6\n7\n")
+        self.dir.write("eleven.dat", b"Too big\r\n11\r\nNodes\r\n" + b"1\r\n" * 30)
+        self.dir.write("huge.dat", b"Huge\r\n3\r\nNodes\r\n1,1,1\r\n3E38\r\n3E38\r\n1\r\n2\r\n3\r\n")
+        os.mkdir(self.dir.file("folder"))
+        cases = [
+            ("missing.dat", 53, b"File not found"),
+            ("folder", 75, b"Path/File access error"),
+            ("eleven.dat", 9, b"Subscript out of range"),
+            ("huge.dat", 6, b"Overflow"),  # 3E38 + 3E38 is beyond single precision
+            # LF alone ends no field: the fields shift and a node count comes out above 10.
+            ("lf.dat", 9, b"Subscript out of range"),
+            ("no/such/dir/a.dat", 76, b"Path not found"),
+            ("a,b", 64, b"Bad file name"),
+            ("KYBD:", 68, b"Device unavailable"),  # a view reads no keyboard
+            ("\x1b[2J", 64, b"Bad file name"),
+        ]
+        for name, code, message in cases:
+            for option in VIEWS:
+                with self.subTest(data=name, view=option):
+                    status, out, err = view(option, name, cwd=self.dir.path)
+                    shown = name.replace("\x1b", "\\x1B").encode()
+                    self.assertEqual((status, out, err),
+                                     (code, b"", b"wayp: " + shown + b": " + message + b"\n"))
+        self.assertEqual(sorted(os.listdir(self.dir.path)),
+                         ["eleven.dat", "folder", "huge.dat", "lf.dat"], "no result file")
+        # The run meets the same failures.
+        for name, code, _ in cases[:5]:
+            run = subprocess.run([BINARY], input=name.encode() + b"\rout.rlt\r",
+                                 stdout=subprocess.PIPE, cwd=self.dir.path, timeout=30,
+                                 start_new_session=True)
+            self.assertEqual(run.returncode, code, name)
+
+    def test_a_full_disk_on_standard_output_is_a_failure(self):
+        for option in VIEWS:
+            with open("/dev/full", "wb") as full:
+                proc = subprocess.run([BINARY, option, os.path.join(EXAMPLES, "wayp.dat")],
+                                      stdout=full, stderr=subprocess.PIPE, timeout=30)
+            self.assertEqual(proc.returncode, 61, option)
+            self.assertTrue(proc.stderr.endswith(b": Disk full\n"), proc.stderr)
+
+    def test_the_terminal_is_left_alone(self):
+        """A view with a terminal as its controlling terminal and standard input writes nothing
+        to it and leaves its modes as they were, whether it succeeds or fails."""
+        for data in (os.path.join(EXAMPLES, "wayp.dat"), "missing.dat"):
+            for option in VIEWS:
+                with self.subTest(data=data, view=option):
+                    master, slave = pty.openpty()
+                    try:
+                        before = termios.tcgetattr(slave)
+
+                        def control():
+                            os.setsid()
+                            import fcntl
+                            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+                        proc = subprocess.run([BINARY, option, data], stdin=slave,
+                                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                              cwd=self.dir.path, timeout=30, preexec_fn=control,
+                                              env=dict(os.environ, TERM="xterm"))
+                        self.assertEqual(termios.tcgetattr(slave), before)
+                        os.set_blocking(master, False)
+                        try:
+                            written = os.read(master, 4096)
+                        except (BlockingIOError, OSError):
+                            written = b""
+                        self.assertEqual(written, b"")
+                        self.assertEqual(proc.returncode, 0 if proc.stderr == b"" else 53)
+                        self.assertNotIn(b"\x1b", proc.stdout + proc.stderr)
+                    finally:
+                        os.close(master)
+                        os.close(slave)
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "solver/backward_solver.h"
+#include "support/stage_network.h"
+
+namespace wayp {
+namespace {
+
+using testing::exampleProblem;
+using testing::makeProblem;
+using testing::StageNetwork;
+
+std::vector<int> setOf(std::uint16_t bits) {
+    std::vector<int> nodes;
+    for (int k = 1; k <= MAX_INDEX; ++k) {
+        if (hasBestNext(bits, k)) {
+            nodes.push_back(k);
+        }
+    }
+    return nodes;
+}
+
+struct BestNextCase {
+    const char* name;
+    StageProblem problem;
+    int stage;
+    int node;
+    std::vector<int> expected;
+};
+
+class BestNext : public ::testing::TestWithParam<BestNextCase> {};
+
+TEST_P(BestNext, HoldsEveryExactTieAndTheChoice) {
+    const BestNextCase& c = GetParam();
+    StageSolution solution;
+    solveBackward(c.problem, solution);
+    EXPECT_EQ(setOf(solution.bestNext[c.stage][c.node]), c.expected) << c.name;
+}
+
+// 0.1 and 0.2 in single precision: both sums are 0.3000000044..., the first stored rounds up to
+// 0.3000000119..., so the second moves the choice and neither sum equals the stored cost.
+StageProblem roundingProblem() {
+    return makeProblem({{{1}, {2, 3}, {4}}, {{{0.1f, 0.2f}}, {{0.2f}, {0.1f}}}});
+}
+
+// Three sums of 2: every one is a tie, the first is chosen.
+StageProblem threeTies() {
+    return makeProblem({{{1}, {2, 3, 4}, {5}}, {{{1, 1.5f, 0.5f}}, {{1}, {0.5f}, {1.5f}}}});
+}
+
+// The next stage has no nodes: nothing to follow, though the recursion takes branch 1.
+StageProblem emptyNextStage() {
+    return makeProblem({{{1}, {}, {3}}, {{{}}, {}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BestNext,
+    ::testing::Values(
+        BestNextCase{"origin of the example: 4 + 4 = 3 + 5", exampleProblem(), 1, 1, {2, 3}},
+        BestNextCase{"label 2: 7 + 1 = 4 + 4", exampleProblem(), 2, 1, {1, 2}},
+        BestNextCase{"label 3: 3 + 1 beats 2 + 4", exampleProblem(), 2, 2, {1}},
+        BestNextCase{"last branch stage: the destination", exampleProblem(), 3, 2, {1}},
+        BestNextCase{"a sum rounded when stored", roundingProblem(), 1, 1, {2}},
+        BestNextCase{"three equal sums", threeTies(), 1, 1, {1, 2, 3}},
+        BestNextCase{"no next node", emptyNextStage(), 1, 1, {}}),
+    [](const auto& param) { return std::to_string(param.index); });
+
+TEST(BestNext, TheChoiceIsAlwaysInTheSet) {
+    const StageProblem problem = roundingProblem();
+    StageSolution solution;
+    solveBackward(problem, solution);
+    EXPECT_EQ(solution.nextLabel[1][1], 3);
+    EXPECT_EQ(solution.costToGo[1][1], 0.1f + 0.2f);
+    EXPECT_NE(static_cast<double>(solution.costToGo[1][1]),
+              static_cast<double>(0.1f) + static_cast<double>(0.2f));
+}
+
+}  // namespace
+}  // namespace wayp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,38 +12,18 @@
 namespace wayp {
 namespace {
 
+__extension__ typedef unsigned __int128 WideUnsigned;
+
 // A float's exact decimal expansion has at most 112 significant digits (a 24-bit mantissa
 // times 5^149 at the bottom of the range), so this many digits after the first are exact.
 constexpr int EXACT_FRACTION_DIGITS = 120;
 
-DecimalDigits zeroWithSign(bool negative) {
-    return DecimalDigits{negative, "0", 0};
-}
-
-// Digits with their trailing zeros dropped; zero when nothing is left.
-DecimalDigits trimmed(bool negative, std::string digits, int pointPosition) {
-    digits.erase(digits.find_last_not_of('0') + 1);
-    if (digits.empty()) {
-        return zeroWithSign(negative);
-    }
-    return DecimalDigits{negative, std::move(digits), static_cast<std::int16_t>(pointPosition)};
-}
-
-// How many digits after the first make the scientific form of a finite, non-zero float exact:
-// a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
-// those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k.
-int exactFractionDigits(int places) {
-    if (places <= 0) {
-        return 40;  // a whole number below 2^128: at most 39 digits
-    }
-    return std::min(EXACT_FRACTION_DIGITS, 8 + (7 * places) / 10 + 1);
-}
-
-__extension__ typedef unsigned __int128 WideUnsigned;
-
 // M * 5^k fits in 128 bits for a 24-bit M up to this k; such values (all from about 2^-20 up)
 // are converted with whole-number arithmetic, the rest through to_chars.
 constexpr int MAX_WIDE_PLACES = 44;
+
+// The most decimal digits a whole number below 2^128 has.
+constexpr int WIDE_DIGITS = 39;
 
 constexpr std::array<WideUnsigned, MAX_WIDE_PLACES + 1> POWERS_OF_FIVE = [] {
     std::array<WideUnsigned, MAX_WIDE_PLACES + 1> powers{};
@@ -53,79 +34,126 @@ constexpr std::array<WideUnsigned, MAX_WIDE_PLACES + 1> POWERS_OF_FIVE = [] {
     return powers;
 }();
 
-// The decimal digits of a whole number, most significant first, at the end of `buffer`;
-// returns where they begin.
-char* wideDigits(WideUnsigned number, std::array<char, 40>& buffer) {
-    constexpr std::uint64_t CHUNK = 10'000'000'000'000'000'000ULL;  // 10^19
-    char* first = buffer.data() + buffer.size();
-    // At most two chunks of 19 digits stand below the leading ones of a 128-bit number.
-    while (number >= CHUNK) {
-        auto low = static_cast<std::uint64_t>(number % CHUNK);
-        number /= CHUNK;
-        for (int i = 0; i < 19; ++i) {
-            *--first = static_cast<char>('0' + low % 10);
-            low /= 10;
-        }
+constexpr std::array<WideUnsigned, WIDE_DIGITS> POWERS_OF_TEN = [] {
+    std::array<WideUnsigned, WIDE_DIGITS> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
     }
-    auto rest = static_cast<std::uint64_t>(number);
-    do {
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    return first;
+    return powers;
+}();
+
+DecimalDigits zeroWithSign(bool negative) {
+    return DecimalDigits{negative, "0", 0};
 }
 
-// The exact digits [first, last) of a magnitude 0.ddd x 10^pointPosition, rounded half up to
-// 16 significant digits in place, trailing zeros dropped: the one string made for a value.
-DecimalDigits roundedExact(bool negative, char* first, char* last, int pointPosition) {
-    if (last - first > DECIMAL_FORM_DIGITS) {
-        const bool up = first[DECIMAL_FORM_DIGITS] >= '5';
-        last = first + DECIMAL_FORM_DIGITS;
-        if (up) {
-            char* at = last - 1;
-            while (at >= first && *at == '9') {
-                *at-- = '0';
-            }
-            if (at < first) {
-                return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
-            }
-            ++*at;
-        }
-    }
+// The digits [first, last) with their trailing zeros dropped; zero when nothing is left.
+DecimalDigits trimmed(bool negative, const char* first, const char* last, int pointPosition) {
     while (last > first && last[-1] == '0') {
         --last;
     }
     if (last == first) {
         return zeroWithSign(negative);
     }
-    return DecimalDigits{negative, std::string(first, last),
+    return DecimalDigits{negative,
+                         std::string_view(first, static_cast<std::size_t>(last - first)),
                          static_cast<std::int16_t>(pointPosition)};
 }
 
-// The exact digits through to_chars, for the smallest values.
+// Raises the digits [first, last) by one unit in their last place: nines become zeros and
+// pass the carry on. False when the carry runs out of the first digit (all were nines).
+bool raiseByOne(char* first, char* last) {
+    char* at = last;
+    while (at > first && at[-1] == '9') {
+        *--at = '0';
+    }
+    if (at == first) {
+        return false;
+    }
+    ++at[-1];
+    return true;
+}
+
+// The digits from `first` rounded half up to `count` of them, where more than `count` are held:
+// only the digit after the kept ones decides. Point position and sign as given.
+DecimalDigits roundedTo(bool negative, char* first, int count, int pointPosition) {
+    char* const kept = first + count;
+    if (*kept >= '5' && !raiseByOne(first, kept)) {
+        return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
+    }
+    return trimmed(negative, first, kept, pointPosition);
+}
+
+// The number of decimal digits of a whole number above zero.
+int digitCount(WideUnsigned number) {
+    const int bits = 128 - (static_cast<std::uint64_t>(number >> 64) != 0
+                                ? std::countl_zero(static_cast<std::uint64_t>(number >> 64))
+                                : 64 + std::countl_zero(static_cast<std::uint64_t>(number)));
+    // bits * log10(2) is the count or one below it.
+    const int estimate = (bits * 1233) >> 12;
+    return estimate + (estimate < WIDE_DIGITS && number >= POWERS_OF_TEN[estimate] ? 1 : 0);
+}
+
+// The digits of a whole number above zero, rounded half up to 16 significant digits: the
+// magnitude is 0.ddd x 10^(its digit count + shift).
+DecimalDigits wholeDigits(bool negative, WideUnsigned number, int shift) {
+    const int count = digitCount(number);
+    int pointPosition = count + shift;
+    std::uint64_t kept = 0;
+    int keptCount = count;
+    if (count > DECIMAL_FORM_DIGITS) {
+        // The 17th digit decides; the ones after it do not count.
+        const WideUnsigned seventeen = number / POWERS_OF_TEN[count - DECIMAL_FORM_DIGITS - 1];
+        kept = static_cast<std::uint64_t>(seventeen / 10);
+        if (static_cast<std::uint64_t>(seventeen % 10) >= 5) {
+            ++kept;
+        }
+        keptCount = DECIMAL_FORM_DIGITS;
+        if (kept == static_cast<std::uint64_t>(POWERS_OF_TEN[DECIMAL_FORM_DIGITS])) {
+            return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
+        }
+    } else {
+        kept = static_cast<std::uint64_t>(number);
+    }
+    while (kept % 10 == 0) {
+        kept /= 10;
+        --keptCount;
+    }
+    DecimalDigits decimal{negative, {}, static_cast<std::int16_t>(pointPosition)};
+    decimal.digits.append(static_cast<std::size_t>(keptCount), '0');
+    for (int at = keptCount - 1; at >= 0; --at) {
+        decimal.digits[static_cast<std::size_t>(at)] = static_cast<char>('0' + kept % 10);
+        kept /= 10;
+    }
+    return decimal;
+}
+
+// How many digits after the first make the scientific form of a finite, non-zero float exact:
+// a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
+// those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k.
+int exactFractionDigits(int places) {
+    return std::min(EXACT_FRACTION_DIGITS, 8 + (7 * places) / 10 + 1);
+}
+
+// The exact digits through to_chars, for the smallest values, rounded to 16 digits.
 DecimalDigits exactByConversion(float value, int places) {
     const double magnitude = std::fabs(static_cast<double>(value));
-    // Scientific form "d.ddd...e+XX" with every digit of the binary value; to_chars is exact
+    // Scientific form "d.ddd...e-XX" with every digit of the binary value; to_chars is exact
     // and locale-free at a stated precision, so rounding is left to us.
     std::array<char, EXACT_FRACTION_DIGITS + 16> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
                                       std::chars_format::scientific, exactFractionDigits(places));
-    const std::string_view written(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
-    const std::size_t exponentAt = written.find('e');
-    std::string digits(1, written.front());
-    if (exponentAt > 2) {
-        digits.append(written.substr(2, exponentAt - 2));
-    }
+    char* const exponentAt = std::find(text.data(), result.ptr, 'e');
     int exponent = 0;
-    const std::string_view exponentPart = written.substr(exponentAt + 1);
-    const bool exponentNegative = exponentPart.front() == '-';
-    const std::string_view exponentDigits = exponentPart.substr(1);
-    std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), exponent);
-    if (exponentNegative) {
-        exponent = -exponent;
+    std::from_chars(exponentAt + 1 + (exponentAt[1] == '+' ? 1 : 0), result.ptr, exponent);
+    // "d.ddd": the point moved out of the way, d.ddd x 10^X is 0.dddd x 10^(X+1).
+    char* const first = text.data() + 1;
+    first[0] = text[0];
+    const bool negative = std::signbit(value);
+    if (exponentAt - first > DECIMAL_FORM_DIGITS) {
+        return roundedTo(negative, first, DECIMAL_FORM_DIGITS, exponent + 1);
     }
-    // d.ddd x 10^X is 0.dddd x 10^(X+1).
-    return trimmed(std::signbit(value), std::move(digits), exponent + 1);
+    return trimmed(negative, first, exponentAt, exponent + 1);
 }
 
 }  // namespace
@@ -135,78 +163,55 @@ DecimalDigits toDecimalDigits(float value) {
         return DecimalDigits{};
     }
     // The magnitude is M * 2^-places exactly, with M odd and below 2^24.
-    int exponent = 0;
-    const float fraction = std::frexp(std::fabs(value), &exponent);
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-    int places = 24 - exponent;
-    while ((mantissa & 1U) == 0) {
-        mantissa >>= 1;
-        --places;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
+    std::uint32_t mantissa = bits & 0x7FFFFFU;
+    int places = 149;
+    if (biased != 0) {
+        mantissa |= 0x800000U;
+        places = 150 - biased;
+    }
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    places -= zeros;
+    const bool negative = std::signbit(value);
+    if (places <= 0) {
+        return wholeDigits(negative, static_cast<WideUnsigned>(mantissa) << -places, 0);
     }
     if (places <= MAX_WIDE_PLACES) {
-        std::array<char, 40> buffer{};
-        char* const last = buffer.data() + buffer.size();
-        if (places <= 0) {
-            char* const first = wideDigits(static_cast<WideUnsigned>(mantissa) << -places, buffer);
-            return roundedExact(std::signbit(value), first, last, static_cast<int>(last - first));
-        }
-        char* const first = wideDigits(mantissa * POWERS_OF_FIVE[places], buffer);
-        return roundedExact(std::signbit(value), first, last,
-                            static_cast<int>(last - first) - places);
+        return wholeDigits(negative, mantissa * POWERS_OF_FIVE[places], -places);
     }
-    return roundDigits(exactByConversion(value, places), DECIMAL_FORM_DIGITS);
+    return exactByConversion(value, places);
 }
 
 DecimalDigits toDecimalDigits(std::int16_t value) {
     if (value == 0) {
         return DecimalDigits{};
     }
-    const int magnitude = std::abs(static_cast<int>(value));
-    std::array<char, 8> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude);
-    std::string digits(text.data(), result.ptr);
-    const int pointPosition = static_cast<int>(digits.size());
-    return trimmed(value < 0, std::move(digits), pointPosition);
+    const auto magnitude = static_cast<unsigned>(std::abs(static_cast<int>(value)));
+    return wholeDigits(value < 0, magnitude, 0);
 }
 
 DecimalDigits roundDigits(const DecimalDigits& decimal, int count) {
-    const std::string& digits = decimal.digits;
-    if (digits.empty()) {
-        return zeroWithSign(decimal.negative);
-    }
-    if (count >= static_cast<int>(digits.size())) {
+    if (count >= static_cast<int>(decimal.digits.size())) {
         return decimal;
     }
     if (count < 0) {
         return zeroWithSign(decimal.negative);
     }
-    std::string kept = digits.substr(0, static_cast<std::size_t>(count));
-    if (digits[static_cast<std::size_t>(count)] < '5') {
-        return trimmed(decimal.negative, std::move(kept), decimal.pointPosition);
-    }
-    // Raise the last kept digit; nines become zeros and pass the carry on.
-    int at = count - 1;
-    while (at >= 0 && kept[static_cast<std::size_t>(at)] == '9') {
-        kept[static_cast<std::size_t>(at)] = '0';
-        --at;
-    }
-    if (at < 0) {
-        return DecimalDigits{decimal.negative, "1",
-                             static_cast<std::int16_t>(decimal.pointPosition + 1)};
-    }
-    ++kept[static_cast<std::size_t>(at)];
-    return trimmed(decimal.negative, std::move(kept), decimal.pointPosition);
+    FixedText<DECIMAL_FORM_DIGITS> digits = decimal.digits;
+    return roundedTo(decimal.negative, digits.data(), count, decimal.pointPosition);
 }
 
-std::string exponentText(int exponent) {
-    std::string text(exponent < 0 ? "E-" : "E+");
-    const long long magnitude = std::llabs(static_cast<long long>(exponent));
+ExponentText exponentText(int exponent) {
+    ExponentText text(exponent < 0 ? "E-" : "E+");
+    const int magnitude = std::abs(exponent);
     if (magnitude < 10) {
         text.push_back('0');
     }
     std::array<char, 12> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    text.append(digits.data(), result.ptr);
+    text.append(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
     return text;
 }
 

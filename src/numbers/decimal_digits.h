@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "numbers/fixed_text.h"
 
 namespace wayp {
+
+// The most significant digits that a decimal form holds.
+inline constexpr int DECIMAL_FORM_DIGITS = 16;
 
 // The decimal form of a number, from which every number of the report is rendered: the
 // magnitude is 0.d1d2...dn times ten to the power pointPosition. Digits hold 1 to 16 decimal
@@ -12,15 +16,12 @@ struct DecimalDigits {
     // Set for a value below zero. Zero itself is never negative, but a value that becomes zero
     // only through rounding keeps its flag, so that -0.004 can still show as -0.00.
     bool negative = false;
-    std::string digits = "0";
+    FixedText<DECIMAL_FORM_DIGITS> digits = "0";
     std::int16_t pointPosition = 0;
 
-    bool isZero() const { return digits == "0"; }
+    bool isZero() const { return digits.size() == 1 && digits[0] == '0'; }
     friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
 };
-
-// The most significant digits that a decimal form holds.
-inline constexpr int DECIMAL_FORM_DIGITS = 16;
 
 // The exact value of `value`, widened to double precision, rounded half up to 16 significant
 // digits. Either zero gives zero, not negative. An infinite or undefined value has no decimal
@@ -36,6 +37,7 @@ DecimalDigits toDecimalDigits(std::int16_t value);
 DecimalDigits roundDigits(const DecimalDigits& decimal, int count);
 
 // The exponent part of a number in exponent form: "E", the sign, at least two digits (E+05).
-std::string exponentText(int exponent);
+using ExponentText = FixedText<8>;
+ExponentText exponentText(int exponent);
 
 }  // namespace wayp

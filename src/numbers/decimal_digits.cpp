@@ -55,8 +55,7 @@ DecimalDigits trimmed(bool negative, const char* first, const char* last, int po
     if (last == first) {
         return zeroWithSign(negative);
     }
-    return DecimalDigits{negative,
-                         std::string_view(first, static_cast<std::size_t>(last - first)),
+    return DecimalDigits{negative, std::string_view(first, static_cast<std::size_t>(last - first)),
                          static_cast<std::int16_t>(pointPosition)};
 }
 
@@ -94,20 +93,31 @@ int digitCount(WideUnsigned number) {
     return estimate + (estimate < WIDE_DIGITS && number >= POWERS_OF_TEN[estimate] ? 1 : 0);
 }
 
+// Two decimal digits for each number below 100.
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // The digits of a whole number above zero, rounded half up to 16 significant digits: the
 // magnitude is 0.ddd x 10^(its digit count + shift).
 DecimalDigits wholeDigits(bool negative, WideUnsigned number, int shift) {
     const int count = digitCount(number);
-    int pointPosition = count + shift;
+    const int pointPosition = count + shift;
     std::uint64_t kept = 0;
     int keptCount = count;
     if (count > DECIMAL_FORM_DIGITS) {
         // The 17th digit decides; the ones after it do not count.
-        const WideUnsigned seventeen = number / POWERS_OF_TEN[count - DECIMAL_FORM_DIGITS - 1];
-        kept = static_cast<std::uint64_t>(seventeen / 10);
-        if (static_cast<std::uint64_t>(seventeen % 10) >= 5) {
-            ++kept;
-        }
+        const WideUnsigned divisor = POWERS_OF_TEN[count - DECIMAL_FORM_DIGITS - 1];
+        const std::uint64_t seventeen =
+            (number >> 64) == 0
+                ? static_cast<std::uint64_t>(number) / static_cast<std::uint64_t>(divisor)
+                : static_cast<std::uint64_t>(number / divisor);
+        kept = seventeen / 10 + (seventeen % 10 >= 5 ? 1 : 0);
         keptCount = DECIMAL_FORM_DIGITS;
         if (kept == static_cast<std::uint64_t>(POWERS_OF_TEN[DECIMAL_FORM_DIGITS])) {
             return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
@@ -121,9 +131,15 @@ DecimalDigits wholeDigits(bool negative, WideUnsigned number, int shift) {
     }
     DecimalDigits decimal{negative, {}, static_cast<std::int16_t>(pointPosition)};
     decimal.digits.append(static_cast<std::size_t>(keptCount), '0');
-    for (int at = keptCount - 1; at >= 0; --at) {
-        decimal.digits[static_cast<std::size_t>(at)] = static_cast<char>('0' + kept % 10);
-        kept /= 10;
+    char* at = decimal.digits.data() + keptCount;
+    while (kept >= 10) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(kept % 100);
+        kept /= 100;
+        *--at = DIGIT_PAIRS[pair + 1];
+        *--at = DIGIT_PAIRS[pair];
+    }
+    if (at > decimal.digits.data()) {
+        *--at = static_cast<char>('0' + kept);
     }
     return decimal;
 }
@@ -211,7 +227,8 @@ ExponentText exponentText(int exponent) {
     }
     std::array<char, 12> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    text.append(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    text.append(
+        std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
     return text;
 }
 

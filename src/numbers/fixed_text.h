@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <ostream>
@@ -17,8 +18,7 @@ class FixedText {
     FixedText() = default;
     // Implicit, so that a literal (or any text) stands for the text it holds.
     template <class Text>
-        requires std::is_convertible_v<const Text&, std::string_view>
-    FixedText(const Text& text) {
+    requires std::is_convertible_v<const Text&, std::string_view> FixedText(const Text& text) {
         append(std::string_view(text));
     }
 
@@ -32,17 +32,15 @@ class FixedText {
         if (text.size() > CAPACITY - size_) {
             throw std::length_error("fixed text full");
         }
-        for (const char c : text) {
-            bytes_[size_++] = c;
-        }
+        std::copy(text.begin(), text.end(), bytes_.begin() + size_);
+        size_ += text.size();
     }
     void append(std::size_t count, char c) {
         if (count > CAPACITY - size_) {
             throw std::length_error("fixed text full");
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            bytes_[size_++] = c;
-        }
+        std::fill_n(bytes_.begin() + size_, count, c);
+        size_ += count;
     }
     // Drops the bytes from `size` on.
     void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
@@ -65,7 +63,8 @@ class FixedText {
     }
 
   private:
-    std::array<char, CAPACITY> bytes_{};
+    // Only the first size_ bytes are ever read, so the rest is left as it comes.
+    std::array<char, CAPACITY> bytes_;
     std::size_t size_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -111,9 +111,10 @@ using TemplateText = FixedText<2 * (MAX_TEMPLATE_TEXT + FIELD_TEXT_CAPACITY)>;
 FieldText formatField(const NumericField& field, TemplateValue value);
 
 // Writes the template with `values` set into its fields, without a line end, in one
-// writeTemplateText call (or more, only when the text outgrows a TemplateText). The walk starts at the first byte, goes round again when the values
-// outlast the fields, and stops after the literal text that follows the last field used.
-// A template without fields writes its whole text once for each value.
+// writeTemplateText call (or more, only when the text outgrows a TemplateText). The walk starts at
+// the first byte, goes round again when the values outlast the fields, and stops after the literal
+// text that follows the last field used. A template without fields writes its whole text once for
+// each value.
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::span<const TemplateValue> values);
 // The text printTemplate writes, for a caller that sends one text to several channels; it must

@@ -38,11 +38,15 @@ struct ReadCase {
     bool characterDevice = false;
 };
 
-// Carries out one read of the kind `kind` and tells what it gave.
+// Carries out one read of the kind `kind` and tells what it gave; K skips a text field.
 Outcome readOne(FieldReader& reader, char kind) {
     try {
         if (kind == 'T') {
             return text(reader.readTextField());
+        }
+        if (kind == 'K') {
+            reader.skipTextField();
+            return text("");
         }
         if (kind == 'S') {
             return number(reader.readSingleField());
@@ -166,6 +170,19 @@ TEST_P(FieldReaderCase, ReadsEachFieldInTurn) {
     expectReads(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
+// A skipped text field fails where reading it fails and leaves the reader where reading it
+// would, so every later field reads the same.
+TEST_P(FieldReaderCase, SkipsATextFieldAsReadingItWould) {
+    ReadCase skipping = std::get<0>(GetParam());
+    for (std::size_t i = 0; i < skipping.reads.size(); ++i) {
+        if (skipping.reads[i] == 'T') {
+            skipping.reads[i] = 'K';
+            skipping.outcomes[i].text.clear();
+        }
+    }
+    expectReads(skipping, std::get<1>(GetParam()));
+}
+
 std::string caseName(const ::testing::TestParamInfo<FieldReaderCase::ParamType>& param) {
     return std::string(std::get<0>(param.param).name) + "_Block" +
            std::to_string(std::get<1>(param.param));
@@ -216,6 +233,19 @@ TEST(FieldReader, CrFromACharacterDeviceEndsTheFieldWithoutReadingOn) {
     FieldReader reader(source);
     EXPECT_EQ(reader.readSingleField(), 5);
     EXPECT_EQ(source.reads(), 2);
+}
+
+TEST(FieldReader, SkipsLongTitlesAndBlankRunsAcrossBlocks) {
+    const std::size_t size = 1 << 20;
+    std::string data = std::string(size, 'x') + "\r\n\"" + std::string(size, ',') + "\"  ,";
+    data += std::string(size, ' ') + "7" + std::string(size, ' ') + "8\r\nend";
+    BlockSource source(data, 1000);
+    FieldReader reader(source);
+    reader.skipTextField();
+    reader.skipTextField();
+    EXPECT_EQ(reader.readSingleField(), 7);
+    EXPECT_EQ(reader.readSingleField(), 8);
+    EXPECT_EQ(reader.readTextField(), "end");
 }
 
 TEST(FieldReader, LongFieldsAreKeptWholeInLinearTime) {

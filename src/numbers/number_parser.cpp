@@ -1,6 +1,7 @@
 #include "numbers/number_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -68,9 +69,24 @@ struct DecimalText {
     bool negative = false;
     bool anyDigit = false;
     bool pointOrExponent = false;
-    std::string digits;         // at most MAX_SIGNIFICANT_DIGITS, no leading zeros
-    std::int64_t exponent = 0;  // value = digits * 10^exponent
+    // The significant digits as a whole number: at most MAX_SIGNIFICANT_DIGITS, no leading zeros.
+    std::uint64_t significand = 0;
+    int digitCount = 0;
+    std::int64_t exponent = 0;  // value = significand * 10^exponent
 };
+
+// Every power of ten up to here is a double exactly.
+constexpr int LARGEST_EXACT_POWER = 22;
+constexpr std::array<double, LARGEST_EXACT_POWER + 1> EXACT_POWERS_OF_TEN = [] {
+    std::array<double, LARGEST_EXACT_POWER + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+// Whole numbers of up to this many digits are doubles exactly (below 2^53).
+constexpr int EXACT_DIGITS = 15;
 
 DecimalText scanDecimal(Cursor& cursor) {
     DecimalText number;
@@ -83,12 +99,13 @@ DecimalText scanDecimal(Cursor& cursor) {
     for (c = cursor.peek();; c = cursor.peek()) {
         if (isDigit(c)) {
             number.anyDigit = true;
-            if (number.digits.empty() && c == '0') {
+            if (number.digitCount == 0 && c == '0') {
                 if (point) {
                     --number.exponent;
                 }
-            } else if (number.digits.size() < MAX_SIGNIFICANT_DIGITS) {
-                number.digits.push_back(c);
+            } else if (number.digitCount < MAX_SIGNIFICANT_DIGITS) {
+                number.significand = number.significand * 10 + static_cast<std::uint64_t>(c - '0');
+                ++number.digitCount;
                 if (point) {
                     --number.exponent;
                 }
@@ -125,24 +142,35 @@ DecimalText scanDecimal(Cursor& cursor) {
 
 // The nearest double, ties to even; nullopt when that is beyond the double range.
 std::optional<double> decimalValue(const DecimalText& number) {
-    if (number.digits.empty()) {
+    if (number.digitCount == 0) {
         return 0.0;
     }
-    const std::int64_t magnitude =
-        number.exponent + static_cast<std::int64_t>(number.digits.size());
+    const std::int64_t magnitude = number.exponent + number.digitCount;
     if (magnitude > HIGHEST_MAGNITUDE) {
         return std::nullopt;
     }
     if (magnitude < LOWEST_MAGNITUDE) {
         return 0.0;
     }
+    // A whole number and a power of ten that are both doubles exactly: one multiplication or
+    // division rounds their exact product or quotient correctly, as every number a real file
+    // holds is.
+    if (number.digitCount <= EXACT_DIGITS && number.exponent >= -LARGEST_EXACT_POWER &&
+        number.exponent <= LARGEST_EXACT_POWER) {
+        const auto whole = static_cast<double>(number.significand);
+        const double power = EXACT_POWERS_OF_TEN[static_cast<std::size_t>(
+            number.exponent < 0 ? -number.exponent : number.exponent)];
+        const double value = number.exponent < 0 ? whole / power : whole * power;
+        return number.negative ? -value : value;
+    }
     // from_chars rounds the exact decimal value correctly and ignores the locale.
-    char text[MAX_SIGNIFICANT_DIGITS + 32];
-    char* end = text + number.digits.copy(text, number.digits.size());
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, number.exponent).ptr;
+    std::array<char, MAX_SIGNIFICANT_DIGITS + 32> text{};
+    char* const exponentAt =
+        std::to_chars(text.data(), text.data() + MAX_SIGNIFICANT_DIGITS, number.significand).ptr;
+    *exponentAt = 'e';
+    char* const end = std::to_chars(exponentAt + 1, text.data() + text.size(), number.exponent).ptr;
     double value = 0;
-    const auto result = std::from_chars(text, end, value, std::chars_format::scientific);
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::scientific);
     if (result.ec == std::errc::result_out_of_range) {
         if (magnitude > 0) {
             return std::nullopt;

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "failure/run_error.h"
-#include "support/block_source.h"
+#include "support/memory_source.h"
 #include "support/stage_network.h"
 
 namespace wayp {
 namespace {
 
-using testing::BlockSource;
 using testing::exampleProblem;
+using testing::MemorySource;
 
 // The example network: four stages of one, three, two and one node, labelled 1 | 2 3 4 | 5 6 | 7.
 const std::string EXAMPLE =
@@ -37,7 +37,7 @@ void expectSameProblem(const StageProblem& got, const StageProblem& want) {
 }
 
 int failureOf(const std::string& data) {
-    BlockSource source(data);
+    MemorySource source(data);
     FieldReader reader(source);
     try {
         loadProblem(reader);
@@ -55,9 +55,10 @@ struct SameProblemCase {
 class LoadsTheExample : public ::testing::TestWithParam<SameProblemCase> {};
 
 TEST_P(LoadsTheExample, IntoItsTables) {
-    BlockSource source(GetParam().data, 5);
+    MemorySource source(GetParam().data, 5);
     FieldReader reader(source);
     expectSameProblem(loadProblem(reader), exampleProblem());
+    EXPECT_FALSE(source.readAfterEnd());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,20 +87,20 @@ TEST(LoadProblem, BundledExampleFileHasCrLfLinesAndLoads) {
     }
     std::fclose(file);
     EXPECT_EQ(content, EXAMPLE);
-    BlockSource source(content);
+    MemorySource source(content);
     FieldReader reader(source);
     expectSameProblem(loadProblem(reader), exampleProblem());
 }
 
 TEST(LoadProblem, ReadsNothingAfterTheLastLabel) {
-    BlockSource source(EXAMPLE + "8,9\r\n");
+    MemorySource source(EXAMPLE + "8,9\r\n");
     FieldReader reader(source);
     loadProblem(reader);
     EXPECT_EQ(reader.readSingleField(), 8);
 }
 
 TEST(LoadProblem, SingleStageHasLabelsButNoCosts) {
-    BlockSource source("One\r\n1\r\nNodes\r\n1\r\n9\r\n");
+    MemorySource source("One\r\n1\r\nNodes\r\n1\r\n9\r\n");
     FieldReader reader(source);
     StageProblem want;
     want.stageCount = 1;
@@ -110,7 +111,7 @@ TEST(LoadProblem, SingleStageHasLabelsButNoCosts) {
 }
 
 TEST(LoadProblem, EmptyStageTakesNoCostsAndNoLabels) {
-    BlockSource source("T\r\n3\r\nH\r\n1,0,1\r\n5\r\n6\r\n");
+    MemorySource source("T\r\n3\r\nH\r\n1,0,1\r\n5\r\n6\r\n");
     FieldReader reader(source);
     StageProblem want;
     want.stageCount = 3;
@@ -123,7 +124,7 @@ TEST(LoadProblem, EmptyStageTakesNoCostsAndNoLabels) {
 
 TEST(LoadProblem, CountsBelowOneReadNothingAndFractionsCountWholeSteps) {
     // Stage 2 of -3 nodes is empty; 2.5 nodes are two nodes, and 2.5 stages two stages.
-    BlockSource source("T\r\n2.5\r\nH\r\n2.5,-3\r\n7,8\r\n");
+    MemorySource source("T\r\n2.5\r\nH\r\n2.5,-3\r\n7,8\r\n");
     FieldReader reader(source);
     StageProblem want;
     want.stageCount = 2.5f;
@@ -145,7 +146,7 @@ TEST(LoadProblem, TenStagesOfTenNodesFillTheTables) {
     for (int i = 0; i < 10 * 10; ++i) {
         data += std::to_string(1000 + i) + ",";
     }
-    BlockSource source(data);
+    MemorySource source(data);
     FieldReader reader(source);
     const StageProblem problem = loadProblem(reader);
     EXPECT_EQ(problem.branchCost[1][1][1], 0);

@@ -43,54 +43,56 @@ constexpr std::array<WideUnsigned, WIDE_DIGITS> POWERS_OF_TEN = [] {
     return powers;
 }();
 
-DecimalDigits zeroWithSign(bool negative) {
-    return DecimalDigits{negative, "0", 0};
+constexpr std::uint64_t power10(int exponent) {
+    return static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(exponent)]);
 }
 
-// The digits [first, last) with their trailing zeros dropped; zero when nothing is left.
-DecimalDigits trimmed(bool negative, const char* first, const char* last, int pointPosition) {
-    while (last > first && last[-1] == '0') {
-        --last;
-    }
-    if (last == first) {
-        return zeroWithSign(negative);
-    }
-    return DecimalDigits{negative, std::string_view(first, static_cast<std::size_t>(last - first)),
-                         static_cast<std::int16_t>(pointPosition)};
-}
-
-// Raises the digits [first, last) by one unit in their last place: nines become zeros and
-// pass the carry on. False when the carry runs out of the first digit (all were nines).
-bool raiseByOne(char* first, char* last) {
-    char* at = last;
-    while (at > first && at[-1] == '9') {
-        *--at = '0';
-    }
-    if (at == first) {
-        return false;
-    }
-    ++at[-1];
-    return true;
-}
-
-// The digits from `first` rounded half up to `count` of them, where more than `count` are held:
-// only the digit after the kept ones decides. Point position and sign as given.
-DecimalDigits roundedTo(bool negative, char* first, int count, int pointPosition) {
-    char* const kept = first + count;
-    if (*kept >= '5' && !raiseByOne(first, kept)) {
-        return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
-    }
-    return trimmed(negative, first, kept, pointPosition);
+DecimalNumber zeroWithSign(bool negative) {
+    return DecimalNumber{negative, 0, 1, 0};
 }
 
 // The number of decimal digits of a whole number above zero.
 int digitCount(WideUnsigned number) {
-    const int bits = 128 - (static_cast<std::uint64_t>(number >> 64) != 0
-                                ? std::countl_zero(static_cast<std::uint64_t>(number >> 64))
-                                : 64 + std::countl_zero(static_cast<std::uint64_t>(number)));
+    const auto high = static_cast<std::uint64_t>(number >> 64);
+    const int bits = high != 0 ? 128 - std::countl_zero(high)
+                               : 64 - std::countl_zero(static_cast<std::uint64_t>(number));
     // bits * log10(2) is the count or one below it.
     const int estimate = (bits * 1233) >> 12;
     return estimate + (estimate < WIDE_DIGITS && number >= POWERS_OF_TEN[estimate] ? 1 : 0);
+}
+
+// A whole number above zero with its trailing zeros dropped.
+DecimalNumber trimmed(bool negative, std::uint64_t significand, int count, int pointPosition) {
+    while (significand % 10 == 0) {
+        significand /= 10;
+        --count;
+    }
+    return DecimalNumber{negative, significand, count, pointPosition};
+}
+
+// Digits above zero, up to 19 of them, as a decimal form: rounded to 16, trailing zeros dropped.
+DecimalNumber sixteenDigits(bool negative, std::uint64_t significand, int count,
+                            int pointPosition) {
+    if (count > DECIMAL_FORM_DIGITS) {
+        return roundNumber(DecimalNumber{negative, significand, count, pointPosition},
+                           DECIMAL_FORM_DIGITS);
+    }
+    return trimmed(negative, significand, count, pointPosition);
+}
+
+// The decimal form of a whole number above zero whose magnitude is 0.ddd x 10^(its digit
+// count + shift), rounded half up to 16 digits: the 17th digit decides, the ones after it not.
+DecimalNumber wholeNumber(bool negative, WideUnsigned number, int shift) {
+    const int count = digitCount(number);
+    if (count <= DECIMAL_FORM_DIGITS + 1) {
+        return sixteenDigits(negative, static_cast<std::uint64_t>(number), count, count + shift);
+    }
+    const WideUnsigned divisor = POWERS_OF_TEN[count - DECIMAL_FORM_DIGITS - 1];
+    const std::uint64_t seventeen =
+        (number >> 64) == 0
+            ? static_cast<std::uint64_t>(number) / static_cast<std::uint64_t>(divisor)
+            : static_cast<std::uint64_t>(number / divisor);
+    return sixteenDigits(negative, seventeen, DECIMAL_FORM_DIGITS + 1, count + shift);
 }
 
 // Two decimal digits for each number below 100.
@@ -103,47 +105,6 @@ constexpr std::array<char, 200> DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-// The digits of a whole number above zero, rounded half up to 16 significant digits: the
-// magnitude is 0.ddd x 10^(its digit count + shift).
-DecimalDigits wholeDigits(bool negative, WideUnsigned number, int shift) {
-    const int count = digitCount(number);
-    const int pointPosition = count + shift;
-    std::uint64_t kept = 0;
-    int keptCount = count;
-    if (count > DECIMAL_FORM_DIGITS) {
-        // The 17th digit decides; the ones after it do not count.
-        const WideUnsigned divisor = POWERS_OF_TEN[count - DECIMAL_FORM_DIGITS - 1];
-        const std::uint64_t seventeen =
-            (number >> 64) == 0
-                ? static_cast<std::uint64_t>(number) / static_cast<std::uint64_t>(divisor)
-                : static_cast<std::uint64_t>(number / divisor);
-        kept = seventeen / 10 + (seventeen % 10 >= 5 ? 1 : 0);
-        keptCount = DECIMAL_FORM_DIGITS;
-        if (kept == static_cast<std::uint64_t>(POWERS_OF_TEN[DECIMAL_FORM_DIGITS])) {
-            return DecimalDigits{negative, "1", static_cast<std::int16_t>(pointPosition + 1)};
-        }
-    } else {
-        kept = static_cast<std::uint64_t>(number);
-    }
-    while (kept % 10 == 0) {
-        kept /= 10;
-        --keptCount;
-    }
-    DecimalDigits decimal{negative, {}, static_cast<std::int16_t>(pointPosition)};
-    decimal.digits.append(static_cast<std::size_t>(keptCount), '0');
-    char* at = decimal.digits.data() + keptCount;
-    while (kept >= 10) {
-        const std::size_t pair = 2 * static_cast<std::size_t>(kept % 100);
-        kept /= 100;
-        *--at = DIGIT_PAIRS[pair + 1];
-        *--at = DIGIT_PAIRS[pair];
-    }
-    if (at > decimal.digits.data()) {
-        *--at = static_cast<char>('0' + kept);
-    }
-    return decimal;
-}
-
 // How many digits after the first make the scientific form of a finite, non-zero float exact:
 // a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
 // those of M * 5^k: at most the 8 of the 24-bit M plus k * log10(5) < 0.7 k.
@@ -152,7 +113,7 @@ int exactFractionDigits(int places) {
 }
 
 // The exact digits through to_chars, for the smallest values, rounded to 16 digits.
-DecimalDigits exactByConversion(float value, int places) {
+DecimalNumber exactByConversion(float value, int places) {
     const double magnitude = std::fabs(static_cast<double>(value));
     // Scientific form "d.ddd...e-XX" with every digit of the binary value; to_chars is exact
     // and locale-free at a stated precision, so rounding is left to us.
@@ -162,21 +123,21 @@ DecimalDigits exactByConversion(float value, int places) {
     char* const exponentAt = std::find(text.data(), result.ptr, 'e');
     int exponent = 0;
     std::from_chars(exponentAt + 1 + (exponentAt[1] == '+' ? 1 : 0), result.ptr, exponent);
-    // "d.ddd": the point moved out of the way, d.ddd x 10^X is 0.dddd x 10^(X+1).
-    char* const first = text.data() + 1;
-    first[0] = text[0];
-    const bool negative = std::signbit(value);
-    if (exponentAt - first > DECIMAL_FORM_DIGITS) {
-        return roundedTo(negative, first, DECIMAL_FORM_DIGITS, exponent + 1);
+    // The first 17 digits decide the 16-digit form: d.ddd x 10^X is 0.dddd x 10^(X+1).
+    std::uint64_t seventeen = static_cast<std::uint64_t>(text[0] - '0');
+    int count = 1;
+    for (const char* at = text.data() + 2; at < exponentAt && count <= DECIMAL_FORM_DIGITS;
+         ++at, ++count) {
+        seventeen = seventeen * 10 + static_cast<std::uint64_t>(*at - '0');
     }
-    return trimmed(negative, first, exponentAt, exponent + 1);
+    return sixteenDigits(std::signbit(value), seventeen, count, exponent + 1);
 }
 
 }  // namespace
 
-DecimalDigits toDecimalDigits(float value) {
+DecimalNumber toDecimalNumber(float value) {
     if (!std::isfinite(value) || value == 0.0F) {
-        return DecimalDigits{};
+        return DecimalNumber{};
     }
     // The magnitude is M * 2^-places exactly, with M odd and below 2^24.
     const auto bits = std::bit_cast<std::uint32_t>(value);
@@ -192,31 +153,81 @@ DecimalDigits toDecimalDigits(float value) {
     places -= zeros;
     const bool negative = std::signbit(value);
     if (places <= 0) {
-        return wholeDigits(negative, static_cast<WideUnsigned>(mantissa) << -places, 0);
+        return wholeNumber(negative, static_cast<WideUnsigned>(mantissa) << -places, 0);
     }
     if (places <= MAX_WIDE_PLACES) {
-        return wholeDigits(negative, mantissa * POWERS_OF_FIVE[places], -places);
+        return wholeNumber(negative, mantissa * POWERS_OF_FIVE[places], -places);
     }
     return exactByConversion(value, places);
 }
 
-DecimalDigits toDecimalDigits(std::int16_t value) {
+DecimalNumber toDecimalNumber(std::int16_t value) {
     if (value == 0) {
-        return DecimalDigits{};
+        return DecimalNumber{};
     }
     const auto magnitude = static_cast<unsigned>(std::abs(static_cast<int>(value)));
-    return wholeDigits(value < 0, magnitude, 0);
+    return wholeNumber(value < 0, magnitude, 0);
+}
+
+DecimalNumber roundNumber(const DecimalNumber& number, int count) {
+    if (count >= number.digitCount || number.isZero()) {
+        return number;
+    }
+    if (count < 0) {
+        return zeroWithSign(number.negative);
+    }
+    // Only the digit after the kept ones decides; a carry out of the kept digits (all were
+    // nines) leaves one digit "1" a place higher.
+    const std::uint64_t withDecider = number.significand / power10(number.digitCount - count - 1);
+    const std::uint64_t kept = withDecider / 10 + (withDecider % 10 >= 5 ? 1 : 0);
+    if (kept == 0) {
+        return zeroWithSign(number.negative);
+    }
+    if (kept == power10(count)) {
+        return DecimalNumber{number.negative, 1, 1, number.pointPosition + 1};
+    }
+    return trimmed(number.negative, kept, count, number.pointPosition);
+}
+
+DecimalDigits digitsOf(const DecimalNumber& number) {
+    DecimalDigits decimal{number.negative, {}, static_cast<std::int16_t>(number.pointPosition)};
+    decimal.digits.append(static_cast<std::size_t>(number.digitCount), '0');
+    std::uint64_t rest = number.significand;
+    char* at = decimal.digits.data() + number.digitCount;
+    while (rest >= 10) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
+        rest /= 100;
+        *--at = DIGIT_PAIRS[pair + 1];
+        *--at = DIGIT_PAIRS[pair];
+    }
+    if (at > decimal.digits.data()) {
+        *--at = static_cast<char>('0' + rest);
+    }
+    return decimal;
+}
+
+DecimalNumber numberOf(const DecimalDigits& decimal) {
+    std::uint64_t significand = 0;
+    for (const char digit : decimal.digits.view()) {
+        significand = significand * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    if (significand == 0) {
+        return zeroWithSign(decimal.negative);
+    }
+    return DecimalNumber{decimal.negative, significand, static_cast<int>(decimal.digits.size()),
+                         decimal.pointPosition};
+}
+
+DecimalDigits toDecimalDigits(float value) {
+    return digitsOf(toDecimalNumber(value));
+}
+
+DecimalDigits toDecimalDigits(std::int16_t value) {
+    return digitsOf(toDecimalNumber(value));
 }
 
 DecimalDigits roundDigits(const DecimalDigits& decimal, int count) {
-    if (count >= static_cast<int>(decimal.digits.size())) {
-        return decimal;
-    }
-    if (count < 0) {
-        return zeroWithSign(decimal.negative);
-    }
-    FixedText<DECIMAL_FORM_DIGITS> digits = decimal.digits;
-    return roundedTo(decimal.negative, digits.data(), count, decimal.pointPosition);
+    return digitsOf(roundNumber(numberOf(decimal), count));
 }
 
 ExponentText exponentText(int exponent) {

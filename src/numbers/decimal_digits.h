@@ -23,6 +23,27 @@ struct DecimalDigits {
     friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
 };
 
+// The same decimal form with its digits as one whole number, which is how the numbers of the
+// report are rounded and shown: the magnitude is significand x 10^(pointPosition - digitCount),
+// digitCount being the number of digits of significand, its last digit not 0. Zero is
+// significand 0 with one digit at point position 0; its flag as for DecimalDigits.
+struct DecimalNumber {
+    bool negative = false;
+    std::uint64_t significand = 0;
+    int digitCount = 1;
+    int pointPosition = 0;
+
+    bool isZero() const { return significand == 0; }
+};
+
+DecimalNumber toDecimalNumber(float value);
+DecimalNumber toDecimalNumber(std::int16_t value);
+// The rounding of roundDigits; a number of up to 19 digits may be given.
+DecimalNumber roundNumber(const DecimalNumber& number, int count);
+// The one form from the other.
+DecimalDigits digitsOf(const DecimalNumber& number);
+DecimalNumber numberOf(const DecimalDigits& decimal);
+
 // The exact value of `value`, widened to double precision, rounded half up to 16 significant
 // digits. Either zero gives zero, not negative. An infinite or undefined value has no decimal
 // form: it gives zero, not negative; callers that can meet one test for it first.

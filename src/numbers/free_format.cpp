@@ -34,7 +34,7 @@ FreeNumberText formatFreeNumber(float value) {
     if (!std::isfinite(value)) {
         return nonFiniteText(value);
     }
-    const DecimalDigits decimal = roundDigits(toDecimalDigits(value), FREE_FORMAT_DIGITS);
+    const DecimalDigits decimal = digitsOf(roundNumber(toDecimalNumber(value), FREE_FORMAT_DIGITS));
     FreeNumberText out;
     out.push_back(decimal.negative ? '-' : ' ');
     if (decimal.isZero()) {

@@ -13,8 +13,8 @@ constexpr char OVERFLOW_MARK = '%';
 // A value this many positions wider than its field, or more, takes the exponent form.
 constexpr int EXPONENT_FORM_EXCESS = 5;
 
-DecimalDigits decimalOf(TemplateValue value) {
-    return std::visit([](auto v) { return toDecimalDigits(v); }, value);
+DecimalNumber decimalOf(TemplateValue value) {
+    return std::visit([](auto v) { return toDecimalNumber(v); }, value);
 }
 
 // The `count` digits of `decimal` starting at digit `first`, "0" where it holds no digit.
@@ -27,13 +27,14 @@ void appendDigits(FieldText& out, const DecimalDigits& decimal, int first, int c
 
 // "%", the sign, width - 1 mantissa digits, the point and decimals, the exponent. A field of one
 // position without decimals still shows one digit.
-FieldText exponentForm(const DecimalDigits& exact, int width, bool hasPoint, int decimals) {
+FieldText exponentForm(const DecimalNumber& exact, int width, bool hasPoint, int decimals) {
     int mantissaDigits = std::max(width - 1, 0);
     if (mantissaDigits + decimals == 0) {
         mantissaDigits = 1;
     }
     // Rounded once from the 16-digit form, so the shown digits are those of the value itself.
-    const DecimalDigits rounded = roundDigits(exact, mantissaDigits + decimals);
+    const DecimalNumber roundedNumber = roundNumber(exact, mantissaDigits + decimals);
+    const DecimalDigits rounded = digitsOf(roundedNumber);
     FieldText out;
     out.push_back(OVERFLOW_MARK);
     out.push_back(exact.negative ? '-' : ' ');
@@ -73,12 +74,13 @@ FieldText formatField(const NumericField& field, TemplateValue value) {
     }
     const int width = std::max(field.integerPositions, 0);
     const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
-    const DecimalDigits exact = decimalOf(value);
+    const DecimalNumber exact = decimalOf(value);
 
     // Round at the last decimal place (the units without a point). A value below a tenth of
     // that place is left as it is: it shows as zero all the same.
     const int significant = exact.pointPosition + decimals;
-    const DecimalDigits shown = significant >= 0 ? roundDigits(exact, significant) : exact;
+    const DecimalNumber shownNumber = significant >= 0 ? roundNumber(exact, significant) : exact;
+    const DecimalDigits shown = digitsOf(shownNumber);
 
     const int integerDigits = !shown.isZero() && shown.pointPosition > 0 ? shown.pointPosition : 0;
     const int needed = integerDigits + (shown.negative ? 1 : 0);

@@ -32,15 +32,16 @@ bool isPlain(char c, bool number) {
 // The collected text of a number field.
 class FieldReader::NumberText {
   public:
-    void push_back(char c) {
-        if (overflow_.empty() && inPlace_.room() > 0) {
-            inPlace_.push_back(c);
+    void push_back(char c) { append(std::string_view(&c, 1)); }
+    void append(std::string_view bytes) {
+        if (overflow_.empty() && inPlace_.room() >= bytes.size()) {
+            inPlace_.append(bytes);
             return;
         }
         if (overflow_.empty()) {
             overflow_.assign(inPlace_.view());
         }
-        overflow_.push_back(c);
+        overflow_.append(bytes);
     }
     std::string_view view() const {
         return overflow_.empty() ? inPlace_.view() : std::string_view(overflow_);
@@ -126,8 +127,9 @@ void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
         if (!afterLineFeed && !lineFeedMayFollow_) {
             std::size_t at = position_;
             while (at < length_ && isPlain(buffer_[at], number)) {
-                text.push_back(buffer_[at++]);
+                ++at;
             }
+            text.append(std::string_view(buffer_.data() + position_, at - position_));
             position_ = at;
         }
         const std::optional<unsigned char> byte = nextByte();

@@ -18,7 +18,8 @@ DecimalNumber decimalOf(TemplateValue value) {
 }
 
 // The `count` digits of `decimal` starting at digit `first`, "0" where it holds no digit.
-void appendDigits(FieldText& out, const DecimalDigits& decimal, int first, int count) {
+template <class Text>
+void appendDigits(Text& out, const DecimalDigits& decimal, int first, int count) {
     const int held = static_cast<int>(decimal.digits.size());
     for (int i = first; i < first + count; ++i) {
         out.push_back(i >= 0 && i < held ? decimal.digits[static_cast<std::size_t>(i)] : '0');
@@ -27,7 +28,9 @@ void appendDigits(FieldText& out, const DecimalDigits& decimal, int first, int c
 
 // "%", the sign, width - 1 mantissa digits, the point and decimals, the exponent. A field of one
 // position without decimals still shows one digit.
-FieldText exponentForm(const DecimalNumber& exact, int width, bool hasPoint, int decimals) {
+template <class Text>
+void appendExponentForm(Text& out, const DecimalNumber& exact, int width, bool hasPoint,
+                        int decimals) {
     int mantissaDigits = std::max(width - 1, 0);
     if (mantissaDigits + decimals == 0) {
         mantissaDigits = 1;
@@ -35,7 +38,6 @@ FieldText exponentForm(const DecimalNumber& exact, int width, bool hasPoint, int
     // Rounded once from the 16-digit form, so the shown digits are those of the value itself.
     const DecimalNumber roundedNumber = roundNumber(exact, mantissaDigits + decimals);
     const DecimalDigits rounded = digitsOf(roundedNumber);
-    FieldText out;
     out.push_back(OVERFLOW_MARK);
     out.push_back(exact.negative ? '-' : ' ');
     appendDigits(out, rounded, 0, mantissaDigits);
@@ -44,33 +46,15 @@ FieldText exponentForm(const DecimalNumber& exact, int width, bool hasPoint, int
         appendDigits(out, rounded, mantissaDigits, decimals);
     }
     out.append(exponentText(rounded.pointPosition - mantissaDigits));
-    return out;
 }
 
-FieldText nonFiniteText(float value) {
-    FieldText out;
-    out.push_back(OVERFLOW_MARK);
-    out.append(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF");
-    return out;
-}
-
-// The text one value adds to a template walk that stands before field `next`.
-void appendStep(TemplateText& out, const NumericTemplate& tmpl, std::size_t next,
-                const TemplateValue& value) {
-    if (next == 0) {
-        out.append(tmpl.literals().front());
-    }
-    if (!tmpl.fields().empty()) {
-        out.append(formatField(tmpl.fields()[next], value));
-        out.append(tmpl.literals()[next + 1]);
-    }
-}
-
-}  // namespace
-
-FieldText formatField(const NumericField& field, TemplateValue value) {
+// The text of one field for one value, added to `out`.
+template <class Text>
+void appendField(Text& out, const NumericField& field, TemplateValue value) {
     if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
-        return nonFiniteText(*number);
+        out.push_back(OVERFLOW_MARK);
+        out.append(std::isnan(*number) ? "NAN" : *number < 0 ? "-INF" : "INF");
+        return;
     }
     const int width = std::max(field.integerPositions, 0);
     const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
@@ -85,10 +69,10 @@ FieldText formatField(const NumericField& field, TemplateValue value) {
     const int integerDigits = !shown.isZero() && shown.pointPosition > 0 ? shown.pointPosition : 0;
     const int needed = integerDigits + (shown.negative ? 1 : 0);
     if (needed - width >= EXPONENT_FORM_EXCESS) {
-        return exponentForm(exact, width, field.hasPoint, decimals);
+        appendExponentForm(out, exact, width, field.hasPoint, decimals);
+        return;
     }
 
-    FieldText out;
     if (needed > width) {
         // Widened: the mark, then the full text with no blanks in front.
         out.push_back(OVERFLOW_MARK);
@@ -111,6 +95,25 @@ FieldText formatField(const NumericField& field, TemplateValue value) {
         out.push_back('.');
         appendDigits(out, shown, shown.pointPosition, decimals);
     }
+}
+
+// The text one value adds to a template walk that stands before field `next`.
+void appendStep(TemplateText& out, const NumericTemplate& tmpl, std::size_t next,
+                const TemplateValue& value) {
+    if (next == 0) {
+        out.append(tmpl.literals().front());
+    }
+    if (!tmpl.fields().empty()) {
+        appendField(out, tmpl.fields()[next], value);
+        out.append(tmpl.literals()[next + 1]);
+    }
+}
+
+}  // namespace
+
+FieldText formatField(const NumericField& field, TemplateValue value) {
+    FieldText out;
+    appendField(out, field, value);
     return out;
 }
 

@@ -22,8 +22,13 @@ constexpr std::int64_t EXPONENT_LIMIT = 1'000'000'000;
 constexpr std::int64_t HIGHEST_MAGNITUDE = 310;
 constexpr std::int64_t LOWEST_MAGNITUDE = -330;
 
+// Blank, tab, CR and LF, as bits of the byte values below 64.
+constexpr std::uint64_t IGNORABLE_BYTES =
+    (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\r') | (1ULL << '\n');
+
 bool isIgnorable(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 64 && ((IGNORABLE_BYTES >> byte) & 1U) != 0;
 }
 
 bool isDigit(char c) {
@@ -38,10 +43,13 @@ class Cursor {
 
     // The next character that counts; NUL at the end, which fits no part of a number either.
     char peek() {
-        while (position_ < text_.size() && isIgnorable(text_[position_])) {
-            ++position_;
+        for (; position_ < text_.size(); ++position_) {
+            const char c = text_[position_];
+            if (!isIgnorable(c)) {
+                return c;
+            }
         }
-        return position_ < text_.size() ? text_[position_] : '\0';
+        return '\0';
     }
     void advance() { ++position_; }
 

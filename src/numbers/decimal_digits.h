@@ -58,7 +58,7 @@ DecimalDigits toDecimalDigits(std::int16_t value);
 DecimalDigits roundDigits(const DecimalDigits& decimal, int count);
 
 // The exponent part of a number in exponent form: "E", the sign, at least two digits (E+05).
-using ExponentText = FixedText<8>;
+using ExponentText = FixedText<16>;
 ExponentText exponentText(int exponent);
 
 }  // namespace wayp

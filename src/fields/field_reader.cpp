@@ -7,15 +7,10 @@
 #include "failure/run_error.h"
 #include "fields/entry_field.h"
 #include "fields/field_blanks.h"
-#include "numbers/fixed_text.h"
 #include "numbers/number_parser.h"
 
 namespace wayp {
 namespace {
-
-// A number field longer than this (which only a file of padding could hold) continues on the
-// heap; every number a real file holds is read in place.
-constexpr std::size_t NUMBER_TEXT_CAPACITY = 256;
 
 // Eight blanks in a row, as one word.
 constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
@@ -29,27 +24,15 @@ bool isPlain(char c, bool number) {
 
 }  // namespace
 
-// The collected text of a number field.
+// A number field's bytes go straight to the number scanner: nothing of them is kept.
 class FieldReader::NumberText {
   public:
-    void push_back(char c) { append(std::string_view(&c, 1)); }
-    void append(std::string_view bytes) {
-        if (overflow_.empty() && inPlace_.room() >= bytes.size()) {
-            inPlace_.append(bytes);
-            return;
-        }
-        if (overflow_.empty()) {
-            overflow_.assign(inPlace_.view());
-        }
-        overflow_.append(bytes);
-    }
-    std::string_view view() const {
-        return overflow_.empty() ? inPlace_.view() : std::string_view(overflow_);
-    }
+    void push_back(char c) { scanner_.take(c); }
+    void append(std::string_view bytes) { scanner_.take(bytes); }
+    double value() const { return scanner_.value(); }
 
   private:
-    FixedText<NUMBER_TEXT_CAPACITY> inPlace_;
-    std::string overflow_;
+    NumberScanner scanner_;
 };
 
 FieldReader::FieldReader(ByteSource& source)
@@ -81,13 +64,13 @@ void FieldReader::skipTextField() {
 float FieldReader::readSingleField() {
     NumberText text;
     collectNumber(text);
-    return parseSingle(text.view());
+    return toSingle(text.value());
 }
 
 std::int16_t FieldReader::readIntegerField() {
     NumberText text;
     collectNumber(text);
-    return parseInteger(text.view());
+    return toInteger(text.value());
 }
 
 unsigned char FieldReader::startField() {

@@ -122,11 +122,27 @@ void NumberScanner::step(char c) {
                 return;
             }
             state_ = State::Sign;
-            [[fallthrough]];
+            stepDecimal(c);
+            return;
+        case State::BaseLetter:
+        case State::BaseDigits:
+        case State::BaseAfter:
+            stepBased(c);
+            return;
+        case State::Done:
+            return;
+        default:
+            stepDecimal(c);
+            return;
+    }
+}
+
+void NumberScanner::stepDecimal(char c) {
+    if (isIgnorable(c)) {
+        return;
+    }
+    switch (state_) {
         case State::Sign:
-            if (isIgnorable(c)) {
-                return;
-            }
             state_ = State::Mantissa;
             if (c == '+' || c == '-') {
                 negative_ = c == '-';
@@ -134,21 +150,8 @@ void NumberScanner::step(char c) {
             }
             [[fallthrough]];
         case State::Mantissa:
-            if (isIgnorable(c)) {
-                return;
-            }
             if (isDigit(c)) {
-                anyDigit_ = true;
-                if (digitCount_ == 0 && c == '0') {
-                    exponent_ -= point_ ? 1 : 0;
-                } else if (digitCount_ < MAX_SIGNIFICANT_DIGITS) {
-                    significand_ = significand_ * 10 + static_cast<std::uint64_t>(c - '0');
-                    ++digitCount_;
-                    exponent_ -= point_ ? 1 : 0;
-                } else if (!point_) {
-                    // Dropped, not rounded, but it still makes the number ten times larger.
-                    ++exponent_;
-                }
+                takeDigit(c);
             } else if (c == '.' && !point_) {
                 point_ = true;
                 pointOrExponent_ = true;
@@ -160,55 +163,62 @@ void NumberScanner::step(char c) {
             }
             return;
         case State::ExponentSign:
-            if (isIgnorable(c)) {
-                return;
-            }
             state_ = State::ExponentDigits;
             if (c == '+' || c == '-') {
                 negativeExponent_ = c == '-';
                 return;
             }
             [[fallthrough]];
-        case State::ExponentDigits:
-            if (isIgnorable(c)) {
-                return;
-            }
+        default:
             if (isDigit(c)) {
                 writtenExponent_ = std::min(writtenExponent_ * 10 + (c - '0'), EXPONENT_LIMIT);
             } else {
                 takeMark(c);
             }
             return;
-        case State::BaseLetter:
-            state_ = State::BaseDigits;
-            if (c == 'H' || c == 'h') {
-                base_ = 16;
-                return;
-            }
-            if (c == 'O' || c == 'o') {
-                return;
-            }
-            [[fallthrough]];
-        case State::BaseDigits:
-            // No blank may stand among these digits: the first other byte ends them.
-            if (const int digit = digitValue(c, base_); digit >= 0) {
-                anyDigit_ = true;
-                if (!basedOverflow_) {
-                    significand_ = significand_ * base_ + static_cast<std::uint64_t>(digit);
-                    // More than 32 bits have no two's-complement reading.
-                    basedOverflow_ = significand_ > 0xFFFF'FFFFu;
-                }
-                return;
-            }
-            state_ = State::BaseAfter;
-            [[fallthrough]];
-        case State::BaseAfter:
-            if (!isIgnorable(c)) {
-                takeMark(c);
+    }
+}
+
+void NumberScanner::takeDigit(char c) {
+    anyDigit_ = true;
+    if (digitCount_ == 0 && c == '0') {
+        exponent_ -= point_ ? 1 : 0;
+    } else if (digitCount_ < MAX_SIGNIFICANT_DIGITS) {
+        significand_ = significand_ * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digitCount_;
+        exponent_ -= point_ ? 1 : 0;
+    } else if (!point_) {
+        // Dropped, not rounded, but it still makes the number ten times larger.
+        ++exponent_;
+    }
+}
+
+void NumberScanner::stepBased(char c) {
+    if (state_ == State::BaseLetter) {
+        state_ = State::BaseDigits;
+        if (c == 'H' || c == 'h') {
+            base_ = 16;
+            return;
+        }
+        if (c == 'O' || c == 'o') {
+            return;
+        }
+    }
+    if (state_ == State::BaseDigits) {
+        // No blank may stand among these digits: the first other byte ends them.
+        if (const int digit = digitValue(c, base_); digit >= 0) {
+            anyDigit_ = true;
+            if (!basedOverflow_) {
+                significand_ = significand_ * base_ + static_cast<std::uint64_t>(digit);
+                // More than 32 bits have no two's-complement reading.
+                basedOverflow_ = significand_ > 0xFFFF'FFFFu;
             }
             return;
-        case State::Done:
-            return;
+        }
+        state_ = State::BaseAfter;
+    }
+    if (!isIgnorable(c)) {
+        takeMark(c);
     }
 }
 

@@ -32,6 +32,9 @@ class NumberScanner {
     enum class TypeMark : std::uint8_t { None, Integer, Long };
 
     void step(char c);
+    void stepDecimal(char c);
+    void takeDigit(char c);
+    void stepBased(char c);
     void takeMark(char c);
     double decimalValue() const;
     double basedValue() const;

@@ -212,7 +212,19 @@ void FieldReader::skipBlanks() {
         }
         const char* at = buffer_.data() + position_;
         const char* const end = buffer_.data() + length_;
-        // A word at a time through long runs of blanks.
+        if (at < end && *at != FIELD_BLANK) {
+            return;  // most fields start at once
+        }
+        // Four words, then one word at a time through long runs of blanks.
+        while (end - at >= 32) {
+            std::array<std::uint64_t, 4> words{};
+            std::memcpy(words.data(), at, sizeof words);
+            if (((words[0] ^ EIGHT_BLANKS) | (words[1] ^ EIGHT_BLANKS) | (words[2] ^ EIGHT_BLANKS) |
+                 (words[3] ^ EIGHT_BLANKS)) != 0) {
+                break;
+            }
+            at += 32;
+        }
         while (end - at >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, at, sizeof word);

@@ -25,7 +25,7 @@ bool isPlain(char c, bool number) {
 }  // namespace
 
 // A number field's bytes go straight to the number scanner: nothing of them is kept.
-class FieldReader::NumberText {
+class FieldReader::NumberSink {
   public:
     void push_back(char c) { scanner_.take(c); }
     void append(std::string_view bytes) { scanner_.take(bytes); }
@@ -62,13 +62,13 @@ void FieldReader::skipTextField() {
 }
 
 float FieldReader::readSingleField() {
-    NumberText text;
+    NumberSink text;
     collectNumber(text);
     return toSingle(text.value());
 }
 
 std::int16_t FieldReader::readIntegerField() {
-    NumberText text;
+    NumberSink text;
     collectNumber(text);
     return toInteger(text.value());
 }
@@ -82,7 +82,7 @@ unsigned char FieldReader::startField() {
     return *byte;
 }
 
-void FieldReader::collectNumber(NumberText& text) {
+void FieldReader::collectNumber(NumberSink& text) {
     startField();
     pushBack();
     collectUnquoted(FieldKind::Number, text);

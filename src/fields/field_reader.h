@@ -31,11 +31,11 @@ class FieldReader {
 
   private:
     enum class FieldKind { Text, Number };
-    class NumberText;
+    class NumberSink;
 
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
-    void collectNumber(NumberText& text);
+    void collectNumber(NumberSink& text);
     void collectQuoted(std::string& text);
     template <class Text>
     void collectUnquoted(FieldKind kind, Text& text);

@@ -12,29 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "fields/byte_source.h"
 #include "fields/field_reader.h"
 #include "solver/problem_loader.h"
+#include "support/memory_source.h"
 
 namespace {
 
-// The bytes of a data file held in memory, handed out in blocks as a disk file gives them.
-class MemorySource : public wayp::ByteSource {
-  public:
-    explicit MemorySource(std::string_view data) : data_(data) {}
-
-    std::size_t read(char* buffer, std::size_t capacity) override {
-        const std::size_t count = std::min(capacity, data_.size() - position_);
-        std::memcpy(buffer, data_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    bool isCharacterDevice() const override { return false; }
-
-  private:
-    std::string_view data_;
-    std::size_t position_ = 0;
-};
+using wayp::testing::MemorySource;
 
 // The number forms a data file may hold, each ended the way files end fields.
 constexpr std::array<std::string_view, 10> NUMBER_FIELDS = {
@@ -82,8 +66,9 @@ std::string fileBytes(const char* path) {
 void numberFields(benchmark::State& state) {
     std::size_t fieldCount = 0;
     const std::string data = manyNumbers(fieldCount);
+    MemorySource source(data);
     for (auto _ : state) {
-        MemorySource source(data);
+        source.rewind();
         wayp::FieldReader reader(source);
         for (std::size_t field = 0; field < fieldCount; ++field) {
             benchmark::DoNotOptimize(reader.readSingleField());
@@ -97,8 +82,9 @@ BENCHMARK(numberFields)->Unit(benchmark::kMillisecond);
 void textFields(benchmark::State& state) {
     std::size_t fieldCount = 0;
     const std::string data = manyTitles(fieldCount);
+    MemorySource source(data);
     for (auto _ : state) {
-        MemorySource source(data);
+        source.rewind();
         wayp::FieldReader reader(source);
         for (std::size_t field = 0; field < fieldCount; ++field) {
             benchmark::DoNotOptimize(reader.readTextField());
@@ -112,8 +98,9 @@ BENCHMARK(textFields)->Unit(benchmark::kMillisecond);
 // The whole load of largest.dat: ten stages of ten nodes, 900 costs and 100 labels.
 void largestNetwork(benchmark::State& state) {
     const std::string data = fileBytes(WAYP_DATA_DIR "/largest.dat");
+    MemorySource source(data);
     for (auto _ : state) {
-        MemorySource source(data);
+        source.rewind();
         wayp::FieldReader reader(source);
         benchmark::DoNotOptimize(wayp::loadProblem(reader));
     }

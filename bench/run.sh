@@ -1,134 +1,174 @@
 #!/usr/bin/env bash
-# Performance figures of wayp on the largest network the tables hold (tests/data/largest.dat),
-# with standard input and output redirected, as a script or a batch job runs it:
-#   - the wall time of a whole run against cat writing the same bytes (median ratio <= 1.2);
-#   - how the files and standard output are written, from an strace log;
-#   - the peak memory (max RSS <= 3 MiB);
-#   - short runs of the Google Benchmarks of number texts and of the field reader.
-# Prints a table of figures and exits 1 when a target is missed.
+# wayp against the floor of its run: a static program that does exactly the I/O a run must do
+# (bench/floor.c), and against cat writing the report to a file. Three data files: the largest
+# network the tables hold (tests/data/largest.dat), the same with a 1 MiB title, and the same
+# with 1 MiB of blanks between its fields. For each it prints
+#   - the median and the 10th-90th percentiles of the per-round ratios wayp/floor and wayp/cat
+#     (paired rounds in shuffled order: bench/rounds.cpp);
+#   - the peak resident memory of each program;
+#   - the system calls of each (strace -c), and wayp's by name;
+#   - how wayp uses its files (bench/syscalls.py on an strace log: 512-byte blocks to the result
+#     file, one cut, block reads of the data file, no single-byte writes in the report);
+# and exits 1 when a target is missed. Standard input and output are files, there is no
+# terminal, and every program runs with the same environment (PATH=/usr/bin:/bin LC_ALL=C).
 #
-# Usage: bench/run.sh [RUNS]   (RUNS timed runs of each command, 200 by default)
-# Needs cmake, a C++ compiler, python3, strace, /usr/bin/time (Debian package "time") and
-# libbenchmark-dev. The timing spawns each run directly (bench/spawn_timer.cpp).
-# The logs of the last run are kept in bench/out/.
+# Usage: bench/run.sh [ROUNDS]   (300 by default, after 10 rounds not counted)
+# Needs cmake, a C++ and a C compiler with a static C library, python3 and strace.
+# The logs of the last run stay in bench/out/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-200}
-data=largest.dat
-result=out.rlt
-rss_target_kib=3072
-ratio_target=1.2
+rounds=${1:-300}
+floor_ratio_target=1.05
+ignored_ratio_target=1.10
+rss_target_kib=1024
 
-for tool in cmake python3 strace /usr/bin/time; do
+for tool in cmake cc c++ python3 strace; do
   if ! command -v "$tool" >/dev/null; then
-    echo "run.sh: $tool is missing (apt-get install cmake python3 strace time)" >&2
+    echo "run.sh: $tool is missing" >&2
     exit 2
   fi
 done
 
-echo "== building the release binary (build-release)"
+echo "== building the release binary (build-release), the floor and the round timer"
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DWAYP_TESTS=OFF >/dev/null
-cmake --build "$root/build-release" -j"$(nproc)" --target wayp >/dev/null
-binary=$root/build-release/wayp
+cmake --build "$root/build-release" -j8 --target wayp >/dev/null
+wayp=$root/build-release/wayp
 
 # A short directory: the program refuses paths longer than 129 characters.
 work=$(mktemp -d /tmp/wayp-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-cp "$root/tests/data/$data" "$work/"
 cd "$work"
-printf '%s\r%s\r' "$data" "$result" >input.txt
+cc -O2 -static -o floor "$root/bench/floor.c"
+cc -O2 -static -o peak_rss "$root/bench/peak_rss.c"
+c++ -O2 -std=c++20 -o rounds "$root/bench/rounds.cpp"
+floor=$work/floor
+cat=$(command -v cat)
+clean_env=(env -i PATH=/usr/bin:/bin LC_ALL=C)
 
-# Every measured run is put in a session of its own, so it has no terminal: the program would
-# otherwise clear the screen of the terminal that started the script.
-detached() { setsid -w "$@"; }
+# The same network three ways; each gives the same report.
+python3 - "$root/tests/data/largest.dat" <<'EOF'
+import sys
+MIB = 1 << 20
+data = open(sys.argv[1], "rb").read()
+lines = data.split(b"\r\n")
+open("largest.dat", "wb").write(data)
+# The title: 1 MiB of words, no comma, so it stays one field.
+title = (b"Largest network of ten stages " * (MIB // 30 + 1))[:MIB]
+open("title.dat", "wb").write(b"\r\n".join([title] + lines[1:]))
+# 1 MiB of blanks spread over the places between the number fields after the heading.
+head, numbers = b"\r\n".join(lines[:3]) + b"\r\n", b"\r\n".join(lines[3:])
+gaps = numbers.count(b",") + numbers.count(b"\r\n") + numbers.count(b" ")
+out, given = bytearray(head), 0
+for index, byte in enumerate(numbers):
+    out.append(byte)
+    if byte in b", \n" and (byte != ord("\n") or numbers[index - 1] == ord("\r")):
+        share = MIB * (given + 1) // gaps - MIB * given // gaps
+        out += b" " * share
+        given += 1
+open("blanks.dat", "wb").write(bytes(out))
+EOF
 
 status=0
-detached "$binary" <input.txt >stdout.txt || status=$?
-if [ "$status" -ne 0 ] || [ ! -s "$result" ]; then
-  echo "run.sh: the run of $data failed (status $status):" >&2
-  cat stdout.txt >&2
-  exit 1
-fi
-cp stdout.txt same-bytes.txt
-output_bytes=$(wc -c <stdout.txt)
-result_bytes=$(wc -c <"$result")
+mkdir -p "$root/bench/out"
+report=$root/bench/out/figures.txt
+: >"$report"
+show() { printf '%s\n' "$*" | tee -a "$report"; }
 
-echo "== timing $runs runs of each command"
-# Each run is spawned directly, in a session of its own, so no shell start-up is counted.
-c++ -O2 -std=c++20 -o spawn_timer "$root/bench/spawn_timer.cpp"
-timer="spawn_timer"
-./spawn_timer "$runs" input.txt stdout.txt "$binary" >wayp-times.json
-./spawn_timer "$runs" same-bytes.txt cat.txt cat >cat-times.json
-python3 - wayp-times.json cat-times.json >times.json <<'EOF'
-import json, sys
-print(json.dumps({"results": [json.load(open(path))["results"][0] for path in sys.argv[1:]]}))
-EOF
-read -r wayp_median cat_median < <(python3 -c '
-import json
-results = json.load(open("times.json"))["results"]
-print(results[0]["median"], results[1]["median"])')
-ratio=$(python3 -c "print(f'{$wayp_median / $cat_median:.2f}')")
-ratio_ok=$(python3 -c "print('ok' if $wayp_median / $cat_median <= $ratio_target else 'MISSED')")
-
-echo "== system calls (strace)"
-detached strace -f -o trace.txt -e trace=read,write,openat,ftruncate,close \
-  "$binary" <input.txt >stdout.txt
-syscalls_status=0
-python3 "$root/bench/syscalls.py" trace.txt "$data" "$result" stdout.txt >syscalls.txt || syscalls_status=$?
-
-echo "== peak memory (/usr/bin/time -v, the largest of 5 runs)"
-peak_rss() {
-  local input=$1 output=$2 largest=0 rss
-  shift 2
+# The largest peak resident memory of 5 runs, in KiB.
+peak_memory() {
+  local largest=0 rss
   for _ in 1 2 3 4 5; do
-    detached /usr/bin/time -v -o memory.txt "$@" <"$input" >"$output" || true
-    rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' memory.txt)
+    rss=$("${clean_env[@]}" ./peak_rss "$@")
     [ "$rss" -gt "$largest" ] && largest=$rss
   done
   echo "$largest"
 }
-wayp_rss=$(peak_rss input.txt stdout.txt "$binary")
-cat_rss=$(peak_rss same-bytes.txt cat.txt cat)
-rss_ok=ok
-[ "$wayp_rss" -le "$rss_target_kib" ] || rss_ok=MISSED
 
-echo "== Google Benchmarks (build-bench)"
-bench_ok=ok
-if cmake -S "$root/bench" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >bench-build.txt 2>&1 &&
-  cmake --build "$root/build-bench" -j"$(nproc)" >>bench-build.txt 2>&1; then
-  for benchmark in number_parser_bench field_reader_bench; do
-    "$root/build-bench/$benchmark" --benchmark_min_time=0.05 2>/dev/null | tee -a benchmarks.txt
+# strace -c of one run: "TOTAL name:count name:count ..." (most frequent first).
+count_calls() {
+  local input=$1 output=$2 log=$3
+  shift 3
+  setsid -w "${clean_env[@]}" strace -c -f -o "$log" "$@" <"$input" >"$output"
+  awk '$1 ~ /^[0-9.]+$/ && NF >= 5 && $NF != "total" { print $4, $NF }' "$log" |
+    sort -k1,1rn -k2 >"$log.sorted"
+  printf '%s' "$(awk '$1 ~ /^[0-9.]+$/ && NF >= 5 && $NF == "total" { print $4 }' "$log")"
+}
+
+for data in largest.dat title.dat blanks.dat; do
+  printf '%s\r%s\r' "$data" out.rlt >"$data.input"
+  setsid -w "${clean_env[@]}" "$wayp" <"$data.input" >"$data.stdout" || {
+    echo "run.sh: the run of $data failed:" >&2
+    cat "$data.stdout" >&2
+    exit 1
+  }
+  if ! cmp -s out.rlt "$root/tests/data/largest.rlt"; then
+    echo "run.sh: the result file of $data differs from tests/data/largest.rlt" >&2
+    exit 1
+  fi
+  result_bytes=$(wc -c <out.rlt)
+  output_bytes=$(wc -c <"$data.stdout")
+  cp "$data.stdout" "$data.report"
+
+  timings=$("${clean_env[@]}" ./rounds "$rounds" \
+    wayp "$data.input" "$data.stdout" "$wayp" \; \
+    floor "$data.input" floor.stdout "$floor" "$result_bytes" "$output_bytes" \; \
+    cat "$data.report" cat.stdout "$cat" \;)
+  wayp_calls=$(count_calls "$data.input" "$data.stdout" "wayp-$data.strace" "$wayp")
+  floor_calls=$(count_calls "$data.input" floor.stdout "floor-$data.strace" "$floor" \
+    "$result_bytes" "$output_bytes")
+  cat_calls=$(count_calls "$data.report" cat.stdout "cat-$data.strace" "$cat")
+  wayp_rss=$(peak_memory "$data.input" "$data.stdout" "$wayp")
+  floor_rss=$(peak_memory "$data.input" floor.stdout "$floor" "$result_bytes" "$output_bytes")
+  cat_rss=$(peak_memory "$data.report" cat.stdout "$cat")
+
+  target=$ignored_ratio_target
+  [ "$data" = largest.dat ] && target=$floor_ratio_target
+  read -r _ _ floor_median floor_low floor_high < <(grep '^ratio wayp/floor' <<<"$timings")
+  read -r _ _ cat_median cat_low cat_high < <(grep '^ratio wayp/cat' <<<"$timings")
+  verdict=ok
+  python3 -c "import sys; sys.exit(0 if $floor_median <= $target else 1)" || verdict=MISSED
+  show ""
+  show "== $data: $(wc -c <"$data") bytes in, $result_bytes to the result file," \
+    "$output_bytes to standard output; $rounds rounds"
+  show "$(printf '%-12s %-8s %s' 'wayp/floor' "$floor_median" \
+    "(p10-p90 $floor_low-$floor_high; target <= $target: $verdict)")"
+  show "$(printf '%-12s %-8s %s' 'wayp/cat' "$cat_median" "(p10-p90 $cat_low-$cat_high)")"
+  [ "$verdict" = ok ] || status=1
+  for program in wayp floor cat; do
+    time_ms=$(awk -v p="$program" '$1 == "time" && $2 == p { print $3 }' <<<"$timings")
+    rss_var=${program}_rss
+    rss=${!rss_var}
+    calls_var=${program}_calls
+    rss_verdict=""
+    if [ "$program" = wayp ]; then
+      rss_verdict="(target <= $rss_target_kib KiB: ok)"
+      if [ "$rss" -gt "$rss_target_kib" ]; then
+        rss_verdict="(target <= $rss_target_kib KiB: MISSED)"
+        status=1
+      fi
+    fi
+    show "$(printf '%-6s median %7s ms  peak RSS %5s KiB  system calls %4s %s' "$program" \
+      "$time_ms" "$rss" "${!calls_var}" "$rss_verdict")"
   done
-else
-  bench_ok=MISSED
-  tail -20 bench-build.txt >&2
-fi
+  show "wayp's system calls: $(awk '{ printf "%s%s %s", sep, $2, $1; sep = ", " }' \
+    "wayp-$data.strace.sorted")"
+  # How wayp uses its files and standard output: block sizes, the one cut, no single bytes.
+  setsid -w "${clean_env[@]}" strace -f -o "wayp-$data.trace" \
+    -e trace=read,write,openat,ftruncate,close "$wayp" <"$data.input" >"$data.stdout"
+  python3 "$root/bench/syscalls.py" "wayp-$data.trace" "$data" out.rlt "$data.stdout" \
+    >"$data.io" || status=1
+  while IFS=$'\t' read -r figure value target verdict; do
+    show "$(printf '  %-42s %-28s %-32s %s' "$figure" "$value" "$target" "$verdict")"
+  done <"$data.io"
+  show "floor's system calls: $(awk '{ printf "%s%s %s", sep, $2, $1; sep = ", " }' \
+    "floor-$data.strace.sorted")"
+done
 
-mkdir -p "$root/bench/out"
-cp times.json trace.txt syscalls.txt stdout.txt "$result" "$root/bench/out/"
-[ -f benchmarks.txt ] && cp benchmarks.txt "$root/bench/out/"
-
+cp -- *.strace *.trace "$root/bench/out/"
 echo
-echo "== figures: $data ($(wc -c <"$data") bytes) -> $output_bytes bytes on standard output," \
-  "$result_bytes in the result file"
-{
-  printf 'figure\tvalue\ttarget\tverdict\n'
-  printf 'median wall time of a run (%s, %s runs)\t%.3f ms\t-\tinfo\n' "$timer" "$runs" \
-    "$(python3 -c "print($wayp_median * 1000)")"
-  printf 'median wall time of cat of the same bytes\t%.3f ms\t-\tinfo\n' \
-    "$(python3 -c "print($cat_median * 1000)")"
-  printf 'ratio wayp / cat\t%s\t<= %s\t%s\n' "$ratio" "$ratio_target" "$ratio_ok"
-  cat syscalls.txt
-  printf 'peak memory (max RSS)\t%s KiB\t<= %s KiB\t%s\n' "$wayp_rss" "$rss_target_kib" "$rss_ok"
-  printf 'peak memory of cat, for scale\t%s KiB\t-\tinfo\n' "$cat_rss"
-  printf 'benchmarks built and run\t%s\t-\t%s\n' "$([ "$bench_ok" = ok ] && echo yes || echo no)" \
-    "$bench_ok"
-} | column -t -s $'\t'
-
-if [ "$ratio_ok" != ok ] || [ "$syscalls_status" -ne 0 ] || [ "$rss_ok" != ok ] ||
-  [ "$bench_ok" != ok ]; then
-  echo "run.sh: a target is missed" >&2
+if [ "$status" -ne 0 ]; then
+  echo "run.sh: a target is missed (figures in bench/out/figures.txt)" >&2
   exit 1
 fi
-echo "run.sh: every target is met"
+echo "run.sh: every target is met (figures in bench/out/figures.txt)"

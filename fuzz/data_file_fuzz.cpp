@@ -16,7 +16,6 @@
 
 #include "channels/text_channel.h"
 #include "failure/run_error.h"
-#include "fields/byte_source.h"
 #include "fields/field_reader.h"
 #include "fuzz_check.h"
 #include "report/result_report.h"
@@ -24,36 +23,12 @@
 #include "solver/problem_loader.h"
 #include "solver/route_tracer.h"
 #include "solver/stage_problem.h"
+#include "support/memory_source.h"
 
 namespace {
 
-using wayp::ByteSource;
 using wayp::RunError;
-
-// The input as a data file that hands out at most `block` bytes a read.
-class MemorySource : public ByteSource {
-  public:
-    MemorySource(std::string_view bytes, std::size_t block, bool characterDevice)
-        : bytes_(bytes), block_(block), characterDevice_(characterDevice) {}
-
-    std::size_t read(char* buffer, std::size_t capacity) override {
-        // A read of nothing is how the end is told, so the reader must never ask for nothing.
-        FUZZ_EXPECT(capacity > 0);
-        const std::size_t count = std::min({capacity, block_, bytes_.size() - position_});
-        if (count > 0) {
-            std::memcpy(buffer, bytes_.data() + position_, count);
-        }
-        position_ += count;
-        return count;
-    }
-    bool isCharacterDevice() const override { return characterDevice_; }
-
-  private:
-    std::string_view bytes_;
-    std::size_t block_;
-    bool characterDevice_;
-    std::size_t position_ = 0;
-};
+using wayp::testing::MemorySource;
 
 // What a channel was given, call by call. Line ends are CR LF, so any other control byte in an
 // item would be a control byte in the report.
@@ -105,7 +80,8 @@ struct Outcome {
 
 // Loads and solves; with `report`, writes the report as well and checks both channels.
 Outcome run(std::string_view bytes, std::size_t block, bool characterDevice, bool report) {
-    MemorySource source(bytes, block, characterDevice);
+    // The input as a data file that hands out at most `block` bytes a read.
+    MemorySource source(std::string(bytes), block, characterDevice);
     Outcome outcome;
     RecordingChannel resultFile;
     RecordingChannel console;
@@ -127,6 +103,9 @@ Outcome run(std::string_view bytes, std::size_t block, bool characterDevice, boo
     // The result file and the console are written statement by statement in the same order, so
     // even a failure part-way leaves them with the same items.
     FUZZ_EXPECT(resultFile.calls() == console.calls());
+    // A read of nothing is how the end is told, so the reader must never ask for nothing, and
+    // once told it must not ask again.
+    FUZZ_EXPECT(!source.askedForNothing() && !source.readAfterEnd());
     return outcome;
 }
 

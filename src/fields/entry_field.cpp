@@ -3,12 +3,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "fields/field_blanks.h"
+
 namespace wayp {
 namespace {
-
-bool isLeadingSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
 
 // The text field and whether the text held nothing more than that one field.
 struct SplitField {
@@ -44,7 +42,7 @@ SplitField splitField(std::string_view entry) {
         field.single = false;
     }
     // Only blanks are trimmed; a trailing tab stays part of the text.
-    while (end > start && entry[end - 1] == ' ') {
+    while (end > start && entry[end - 1] == FIELD_BLANK) {
         --end;
     }
     field.text = entry.substr(start, end - start);

@@ -1,15 +1,42 @@
 #include "fields/field_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "failure/run_error.h"
 #include "fields/entry_field.h"
+#include "fields/field_blanks.h"
 #include "numbers/number_parser.h"
 
 namespace wayp {
+namespace {
+
+// Eight blanks in a row, as one word.
+constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
+static_assert(FIELD_BLANK == 0x20);
+
+// Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
+bool isPlain(char c, bool number) {
+    return c != ',' && c != '\r' && c != '\n' && c != '\0' &&
+           c != static_cast<char>(END_OF_DATA_BYTE) && !(number && c == FIELD_BLANK);
+}
+
+}  // namespace
+
+// A number field's bytes go straight to the number scanner: nothing of them is kept.
+class FieldReader::NumberSink {
+  public:
+    void push_back(char c) { scanner_.take(c); }
+    void append(std::string_view bytes) { scanner_.take(bytes); }
+    double value() const { return scanner_.value(); }
+
+  private:
+    NumberScanner scanner_;
+};
 
 FieldReader::FieldReader(ByteSource& source)
-    : source_(source), characterDevice_(source.isCharacterDevice()), buffer_(FIELD_BUFFER_SIZE) {}
+    : source_(source), characterDevice_(source.isCharacterDevice()) {}
 
 std::string FieldReader::readTextField() {
     std::string text;
@@ -24,31 +51,41 @@ std::string FieldReader::readTextField() {
     return fieldText(text);
 }
 
+void FieldReader::skipTextField() {
+    if (startField() == '"') {
+        skipQuoted();
+        finishField();
+        return;
+    }
+    pushBack();
+    skipUnquotedText();
+}
+
 float FieldReader::readSingleField() {
-    return parseSingle(collectNumber());
+    NumberSink text;
+    collectNumber(text);
+    return toSingle(text.value());
 }
 
 std::int16_t FieldReader::readIntegerField() {
-    return parseInteger(collectNumber());
+    NumberSink text;
+    collectNumber(text);
+    return toInteger(text.value());
 }
 
 unsigned char FieldReader::startField() {
-    std::optional<unsigned char> byte = nextByte();
-    while (byte && *byte == ' ') {
-        byte = nextByte();
-    }
+    skipBlanks();
+    const std::optional<unsigned char> byte = nextByte();
     if (!byte) {
         throw RunError(FailureCode::InputPastEndOfFile);
     }
     return *byte;
 }
 
-std::string FieldReader::collectNumber() {
+void FieldReader::collectNumber(NumberSink& text) {
     startField();
     pushBack();
-    std::string text;
     collectUnquoted(FieldKind::Number, text);
-    return text;
 }
 
 void FieldReader::collectQuoted(std::string& text) {
@@ -63,11 +100,25 @@ void FieldReader::collectQuoted(std::string& text) {
     }
 }
 
-void FieldReader::collectUnquoted(FieldKind kind, std::string& text) {
+template <class Text>
+void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
+    const bool number = kind == FieldKind::Number;
     // An LF alone does not end a field, and a CR straight after LFs is dropped with them, so
     // a line ended by LF CR runs on into the next one.
     bool afterLineFeed = false;
-    while (const std::optional<unsigned char> byte = nextByte()) {
+    for (;;) {
+        if (!afterLineFeed && !lineFeedMayFollow_) {
+            std::size_t at = position_;
+            while (at < length_ && isPlain(buffer_[at], number)) {
+                ++at;
+            }
+            text.append(std::string_view(buffer_.data() + position_, at - position_));
+            position_ = at;
+        }
+        const std::optional<unsigned char> byte = nextByte();
+        if (!byte) {
+            return;
+        }
         const unsigned char c = *byte;
         if (c == ',') {
             return;
@@ -80,14 +131,14 @@ void FieldReader::collectUnquoted(FieldKind kind, std::string& text) {
             finishLineEnd();
             return;
         }
-        if (c == ' ' && kind == FieldKind::Number) {
+        if (c == FIELD_BLANK && number) {
             finishField();
             return;
         }
         afterLineFeed = c == '\n';
         if (c == '\n') {
             // The number rules pass over LFs; a text field drops them.
-            if (kind == FieldKind::Number) {
+            if (number) {
                 text.push_back('\n');
             }
         } else if (c != 0) {
@@ -96,11 +147,117 @@ void FieldReader::collectUnquoted(FieldKind kind, std::string& text) {
     }
 }
 
-void FieldReader::finishField() {
-    std::optional<unsigned char> byte = nextByte();
-    while (byte && *byte == ' ') {
-        byte = nextByte();
+void FieldReader::skipQuoted() {
+    const std::string_view stops =
+        characterDevice_ ? std::string_view("\"") : std::string_view("\"\x1A", 2);
+    for (;;) {
+        if (!lineFeedMayFollow_) {
+            position_ = firstOf(stops);
+        }
+        const std::optional<unsigned char> byte = nextByte();
+        if (!byte || *byte == '"') {
+            return;
+        }
     }
+}
+
+void FieldReader::skipUnquotedText() {
+    // The rules of collectUnquoted for a text field, with nothing kept.
+    const std::string_view stops =
+        characterDevice_ ? std::string_view(",\r\n") : std::string_view(",\r\n\x1A", 4);
+    bool afterLineFeed = false;
+    for (;;) {
+        if (!afterLineFeed && !lineFeedMayFollow_) {
+            position_ = firstOf(stops);
+        }
+        const std::optional<unsigned char> byte = nextByte();
+        if (!byte || *byte == ',') {
+            return;
+        }
+        if (*byte == '\r') {
+            if (afterLineFeed) {
+                afterLineFeed = false;
+                continue;
+            }
+            finishLineEnd();
+            return;
+        }
+        afterLineFeed = *byte == '\n';
+    }
+}
+
+void FieldReader::skipBlanks() {
+    for (;;) {
+        if (lineFeedMayFollow_ || ended_) {
+            const std::optional<unsigned char> byte = nextByte();
+            if (!byte) {
+                return;
+            }
+            if (*byte != FIELD_BLANK) {
+                pushBack();
+                return;
+            }
+            continue;
+        }
+        if (position_ == length_) {
+            // Let nextByte take the next block (or meet the end) and look at its first byte.
+            const std::optional<unsigned char> byte = nextByte();
+            if (!byte) {
+                return;
+            }
+            if (*byte != FIELD_BLANK) {
+                pushBack();
+                return;
+            }
+        }
+        const char* at = buffer_.data() + position_;
+        const char* const end = buffer_.data() + length_;
+        if (at < end && *at != FIELD_BLANK) {
+            return;  // most fields start at once
+        }
+        // Four words, then one word at a time through long runs of blanks.
+        while (end - at >= 32) {
+            std::array<std::uint64_t, 4> words{};
+            std::memcpy(words.data(), at, sizeof words);
+            if (((words[0] ^ EIGHT_BLANKS) | (words[1] ^ EIGHT_BLANKS) | (words[2] ^ EIGHT_BLANKS) |
+                 (words[3] ^ EIGHT_BLANKS)) != 0) {
+                break;
+            }
+            at += 32;
+        }
+        while (end - at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, sizeof word);
+            if (word != EIGHT_BLANKS) {
+                break;
+            }
+            at += 8;
+        }
+        while (at < end && *at == FIELD_BLANK) {
+            ++at;
+        }
+        position_ = static_cast<std::size_t>(at - buffer_.data());
+        if (position_ < length_) {
+            return;
+        }
+    }
+}
+
+std::size_t FieldReader::firstOf(std::string_view stops) const {
+    const char* const begin = buffer_.data() + position_;
+    const char* first = buffer_.data() + length_;
+    for (const char stop : stops) {
+        const void* found = std::memchr(begin, stop, static_cast<std::size_t>(first - begin));
+        if (found != nullptr) {
+            first = static_cast<const char*>(found);
+        }
+    }
+    return static_cast<std::size_t>(first - buffer_.data());
+}
+
+void FieldReader::finishField() {
+    skipBlanks();
+    const std::optional<unsigned char> byte = nextByte();
     if (!byte || *byte == ',') {
         return;
     }

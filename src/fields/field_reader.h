@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "fields/byte_source.h"
 
@@ -22,17 +23,29 @@ class FieldReader {
     explicit FieldReader(ByteSource& source);
 
     std::string readTextField();
+    // Passes over a text field whose value is not wanted, exactly as reading it would, without
+    // keeping any of it: a title of any length costs no memory.
+    void skipTextField();
     float readSingleField();
     std::int16_t readIntegerField();
 
   private:
     enum class FieldKind { Text, Number };
+    class NumberSink;
 
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
-    std::string collectNumber();
+    void collectNumber(NumberSink& text);
     void collectQuoted(std::string& text);
-    void collectUnquoted(FieldKind kind, std::string& text);
+    template <class Text>
+    void collectUnquoted(FieldKind kind, Text& text);
+    void skipQuoted();
+    void skipUnquotedText();
+    // Passes over blanks inside the buffer; stops before the first other byte.
+    void skipBlanks();
+    // Where in the buffer, from the read position on, the first of `stops` stands; the end of
+    // what the buffer holds when none does.
+    std::size_t firstOf(std::string_view stops) const;
     // What may follow a field that ended at a closing quote, a blank or the end of the data.
     void finishField();
     // The rest of a line end whose CR has just been read.
@@ -45,7 +58,7 @@ class FieldReader {
 
     ByteSource& source_;
     const bool characterDevice_;
-    std::vector<char> buffer_;
+    std::array<char, FIELD_BUFFER_SIZE> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;

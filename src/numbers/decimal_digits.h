@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "numbers/fixed_text.h"
 
 namespace wayp {
+
+// The most significant digits that a decimal form holds.
+inline constexpr int DECIMAL_FORM_DIGITS = 16;
 
 // The decimal form of a number, from which every number of the report is rendered: the
 // magnitude is 0.d1d2...dn times ten to the power pointPosition. Digits hold 1 to 16 decimal
@@ -12,15 +16,33 @@ struct DecimalDigits {
     // Set for a value below zero. Zero itself is never negative, but a value that becomes zero
     // only through rounding keeps its flag, so that -0.004 can still show as -0.00.
     bool negative = false;
-    std::string digits = "0";
+    FixedText<DECIMAL_FORM_DIGITS> digits = "0";
     std::int16_t pointPosition = 0;
 
-    bool isZero() const { return digits == "0"; }
+    bool isZero() const { return digits.size() == 1 && digits[0] == '0'; }
     friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
 };
 
-// The most significant digits that a decimal form holds.
-inline constexpr int DECIMAL_FORM_DIGITS = 16;
+// The same decimal form with its digits as one whole number, which is how the numbers of the
+// report are rounded and shown: the magnitude is significand x 10^(pointPosition - digitCount),
+// digitCount being the number of digits of significand, its last digit not 0. Zero is
+// significand 0 with one digit at point position 0; its flag as for DecimalDigits.
+struct DecimalNumber {
+    bool negative = false;
+    std::uint64_t significand = 0;
+    int digitCount = 1;
+    int pointPosition = 0;
+
+    bool isZero() const { return significand == 0; }
+};
+
+DecimalNumber toDecimalNumber(float value);
+DecimalNumber toDecimalNumber(std::int16_t value);
+// The rounding of roundDigits; a number of up to 19 digits may be given.
+DecimalNumber roundNumber(const DecimalNumber& number, int count);
+// The one form from the other.
+DecimalDigits digitsOf(const DecimalNumber& number);
+DecimalNumber numberOf(const DecimalDigits& decimal);
 
 // The exact value of `value`, widened to double precision, rounded half up to 16 significant
 // digits. Either zero gives zero, not negative. An infinite or undefined value has no decimal
@@ -36,6 +58,7 @@ DecimalDigits toDecimalDigits(std::int16_t value);
 DecimalDigits roundDigits(const DecimalDigits& decimal, int count);
 
 // The exponent part of a number in exponent form: "E", the sign, at least two digits (E+05).
-std::string exponentText(int exponent);
+using ExponentText = FixedText<16>;
+ExponentText exponentText(int exponent);
 
 }  // namespace wayp

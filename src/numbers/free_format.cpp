@@ -1,6 +1,7 @@
 #include "numbers/free_format.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "numbers/decimal_digits.h"
 
@@ -10,7 +11,7 @@ namespace {
 // Plain notation shows at most this many integer places and decimal places.
 constexpr int PLAIN_PLACES = 7;
 
-std::string nonFiniteText(float value) {
+FreeNumberText nonFiniteText(float value) {
     if (std::isnan(value)) {
         return " NAN ";
     }
@@ -18,27 +19,29 @@ std::string nonFiniteText(float value) {
 }
 
 // d1[.d2...dn]E+xx, the magnitude d1.d2...dn times ten to the power x.
-void appendExponentForm(std::string& out, const std::string& digits, int exponent) {
+void appendExponentForm(FreeNumberText& out, std::string_view digits, int exponent) {
     out.push_back(digits.front());
     if (digits.size() > 1) {
         out.push_back('.');
-        out.append(digits, 1);
+        out.append(digits.substr(1));
     }
-    out += exponentText(exponent);
+    out.append(exponentText(exponent));
 }
 
 }  // namespace
 
-std::string formatFreeNumber(float value) {
+FreeNumberText formatFreeNumber(float value) {
     if (!std::isfinite(value)) {
         return nonFiniteText(value);
     }
-    const DecimalDigits decimal = roundDigits(toDecimalDigits(value), FREE_FORMAT_DIGITS);
-    std::string out(1, decimal.negative ? '-' : ' ');
+    const DecimalDigits decimal = digitsOf(roundNumber(toDecimalNumber(value), FREE_FORMAT_DIGITS));
+    FreeNumberText out;
+    out.push_back(decimal.negative ? '-' : ' ');
     if (decimal.isZero()) {
-        return out + "0 ";
+        out.append("0 ");
+        return out;
     }
-    const std::string& digits = decimal.digits;
+    const std::string_view digits = decimal.digits;
     const int count = static_cast<int>(digits.size());
     const int point = decimal.pointPosition;
     // The power of ten of the last digit shown decides at the bottom, the point at the top.
@@ -48,14 +51,14 @@ std::string formatFreeNumber(float value) {
     } else if (point <= 0) {
         out.push_back('.');
         out.append(static_cast<std::size_t>(-point), '0');
-        out += digits;
+        out.append(digits);
     } else if (point >= count) {
-        out += digits;
+        out.append(digits);
         out.append(static_cast<std::size_t>(point - count), '0');
     } else {
-        out.append(digits, 0, static_cast<std::size_t>(point));
+        out.append(digits.substr(0, static_cast<std::size_t>(point)));
         out.push_back('.');
-        out.append(digits, static_cast<std::size_t>(point));
+        out.append(digits.substr(static_cast<std::size_t>(point)));
     }
     out.push_back(' ');
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "numbers/fixed_text.h"
 
 namespace wayp {
 
@@ -12,6 +12,8 @@ inline constexpr int FREE_FORMAT_DIGITS = 7;
 // ".5") or, when it would need more than seven integer places or a last digit beyond the seventh
 // decimal place, in exponent notation ("1.234568E-05"), and one blank behind. An infinite or
 // undefined value, which the program never holds, gives " INF ", "-INF " or " NAN ".
-std::string formatFreeNumber(float value);
+// The longest text is an exponent form such as "-1.234568E-05 ".
+using FreeNumberText = FixedText<16>;
+FreeNumberText formatFreeNumber(float value);
 
 }  // namespace wayp

@@ -1,6 +1,7 @@
 #include "numbers/number_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -21,159 +22,68 @@ constexpr std::int64_t EXPONENT_LIMIT = 1'000'000'000;
 constexpr std::int64_t HIGHEST_MAGNITUDE = 310;
 constexpr std::int64_t LOWEST_MAGNITUDE = -330;
 
+// Blank, tab, CR and LF, as bits of the byte values below 64.
+constexpr std::uint64_t IGNORABLE_BYTES =
+    (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\r') | (1ULL << '\n');
+
 bool isIgnorable(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 64 && ((IGNORABLE_BYTES >> byte) & 1U) != 0;
 }
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Walks the text, passing over the blanks, tabs, CRs and LFs that may stand inside a number.
-class Cursor {
-  public:
-    explicit Cursor(std::string_view text, std::size_t position)
-        : text_(text), position_(position) {}
-
-    // The next character that counts; NUL at the end, which fits no part of a number either.
-    char peek() {
-        while (position_ < text_.size() && isIgnorable(text_[position_])) {
-            ++position_;
-        }
-        return position_ < text_.size() ? text_[position_] : '\0';
+// Every power of ten up to here is a double exactly.
+constexpr int LARGEST_EXACT_POWER = 22;
+constexpr std::array<double, LARGEST_EXACT_POWER + 1> EXACT_POWERS_OF_TEN = [] {
+    std::array<double, LARGEST_EXACT_POWER + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
     }
-    void advance() { ++position_; }
+    return powers;
+}();
+// Whole numbers of up to this many digits are doubles exactly (below 2^53).
+constexpr int EXACT_DIGITS = 15;
 
-  private:
-    std::string_view text_;
-    std::size_t position_;
-};
-
-enum class TypeMark { None, Integer, Long };
-
-TypeMark typeMarkAt(Cursor& cursor) {
-    switch (cursor.peek()) {
-        case '%':
-            return TypeMark::Integer;
-        case '&':
-            return TypeMark::Long;
-        default:
-            // "!" and "#" are allowed and change nothing, like anything else after the number.
-            return TypeMark::None;
-    }
-}
-
-// A decimal number as written: its significant digits and the power of ten that scales them.
-struct DecimalText {
-    bool negative = false;
-    bool anyDigit = false;
-    bool pointOrExponent = false;
-    std::string digits;         // at most MAX_SIGNIFICANT_DIGITS, no leading zeros
-    std::int64_t exponent = 0;  // value = digits * 10^exponent
-};
-
-DecimalText scanDecimal(Cursor& cursor) {
-    DecimalText number;
-    char c = cursor.peek();
-    if (c == '+' || c == '-') {
-        number.negative = c == '-';
-        cursor.advance();
-    }
-    bool point = false;
-    for (c = cursor.peek();; c = cursor.peek()) {
-        if (isDigit(c)) {
-            number.anyDigit = true;
-            if (number.digits.empty() && c == '0') {
-                if (point) {
-                    --number.exponent;
-                }
-            } else if (number.digits.size() < MAX_SIGNIFICANT_DIGITS) {
-                number.digits.push_back(c);
-                if (point) {
-                    --number.exponent;
-                }
-            } else if (!point) {
-                // Dropped, not rounded, but it still makes the number ten times larger.
-                ++number.exponent;
-            }
-        } else if (c == '.' && !point) {
-            point = true;
-            number.pointOrExponent = true;
-        } else {
-            break;
-        }
-        cursor.advance();
-    }
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-        number.pointOrExponent = true;
-        cursor.advance();
-        bool negativeExponent = false;
-        c = cursor.peek();
-        if (c == '+' || c == '-') {
-            negativeExponent = c == '-';
-            cursor.advance();
-        }
-        std::int64_t written = 0;
-        for (c = cursor.peek(); isDigit(c); c = cursor.peek()) {
-            written = std::min(written * 10 + (c - '0'), EXPONENT_LIMIT);
-            cursor.advance();
-        }
-        number.exponent += negativeExponent ? -written : written;
-    }
-    return number;
-}
-
-// The nearest double, ties to even; nullopt when that is beyond the double range.
-std::optional<double> decimalValue(const DecimalText& number) {
-    if (number.digits.empty()) {
-        return 0.0;
-    }
-    const std::int64_t magnitude =
-        number.exponent + static_cast<std::int64_t>(number.digits.size());
+// The nearest double to significand x 10^exponent (significand of `digitCount` digits, not 0),
+// ties to even; nullopt when that is beyond the double range.
+std::optional<double> nearestDouble(std::uint64_t significand, int digitCount,
+                                    std::int64_t exponent) {
+    const std::int64_t magnitude = exponent + digitCount;
     if (magnitude > HIGHEST_MAGNITUDE) {
         return std::nullopt;
     }
     if (magnitude < LOWEST_MAGNITUDE) {
         return 0.0;
     }
+    // A whole number and a power of ten that are both doubles exactly: one multiplication or
+    // division rounds their exact product or quotient correctly, as every number a real file
+    // holds is.
+    if (digitCount <= EXACT_DIGITS && exponent >= -LARGEST_EXACT_POWER &&
+        exponent <= LARGEST_EXACT_POWER) {
+        const auto whole = static_cast<double>(significand);
+        const double power =
+            EXACT_POWERS_OF_TEN[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+        return exponent < 0 ? whole / power : whole * power;
+    }
     // from_chars rounds the exact decimal value correctly and ignores the locale.
-    char text[MAX_SIGNIFICANT_DIGITS + 32];
-    char* end = text + number.digits.copy(text, number.digits.size());
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, number.exponent).ptr;
+    std::array<char, MAX_SIGNIFICANT_DIGITS + 32> text{};
+    char* const exponentAt =
+        std::to_chars(text.data(), text.data() + MAX_SIGNIFICANT_DIGITS, significand).ptr;
+    *exponentAt = 'e';
+    char* const end = std::to_chars(exponentAt + 1, text.data() + text.size(), exponent).ptr;
     double value = 0;
-    const auto result = std::from_chars(text, end, value, std::chars_format::scientific);
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::scientific);
     if (result.ec == std::errc::result_out_of_range) {
         if (magnitude > 0) {
             return std::nullopt;
         }
         return 0.0;
     }
-    if (value == 0) {
-        return 0.0;  // never a negative zero
-    }
-    return number.negative ? -value : value;
-}
-
-double readDecimal(Cursor& cursor) {
-    const DecimalText number = scanDecimal(cursor);
-    if (!number.anyDigit) {
-        return 0;
-    }
-    const std::optional<double> value = decimalValue(number);
-    const TypeMark mark = typeMarkAt(cursor);
-    if (mark != TypeMark::None) {
-        const double low = mark == TypeMark::Integer ? -32768.0 : -2147483648.0;
-        const double high = mark == TypeMark::Integer ? 32767.0 : 2147483647.0;
-        // Without point and exponent the value is a whole number.
-        if (number.pointOrExponent || !value || *value < low || *value > high) {
-            throw RunError(FailureCode::TypeMismatch);
-        }
-    }
-    if (!value) {
-        throw RunError(FailureCode::Overflow);
-    }
-    return *value;
+    return value;
 }
 
 int digitValue(char c, int base) {
@@ -188,64 +98,193 @@ int digitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-// The text after the ampersand: &H hexadecimal, &O or & with anything else octal.
-double readBased(std::string_view text, std::size_t position) {
-    int base = 8;
-    if (position < text.size()) {
-        const char letter = text[position];
-        if (letter == 'H' || letter == 'h') {
-            base = 16;
-            ++position;
-        } else if (letter == 'O' || letter == 'o') {
-            ++position;
+}  // namespace
+
+void NumberScanner::take(char c) {
+    step(c);
+}
+
+void NumberScanner::take(std::string_view bytes) {
+    for (const char c : bytes) {
+        step(c);
+    }
+}
+
+void NumberScanner::step(char c) {
+    switch (state_) {
+        case State::Leading:
+            if (c == ' ' || c == '\t' || c == '\n') {
+                return;
+            }
+            if (c == '&') {
+                based_ = true;
+                state_ = State::BaseLetter;
+                return;
+            }
+            state_ = State::Sign;
+            stepDecimal(c);
+            return;
+        case State::BaseLetter:
+        case State::BaseDigits:
+        case State::BaseAfter:
+            stepBased(c);
+            return;
+        case State::Done:
+            return;
+        default:
+            stepDecimal(c);
+            return;
+    }
+}
+
+void NumberScanner::stepDecimal(char c) {
+    if (isIgnorable(c)) {
+        return;
+    }
+    switch (state_) {
+        case State::Sign:
+            state_ = State::Mantissa;
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        case State::Mantissa:
+            if (isDigit(c)) {
+                takeDigit(c);
+            } else if (c == '.' && !point_) {
+                point_ = true;
+                pointOrExponent_ = true;
+            } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+                pointOrExponent_ = true;
+                state_ = State::ExponentSign;
+            } else {
+                takeMark(c);
+            }
+            return;
+        case State::ExponentSign:
+            state_ = State::ExponentDigits;
+            if (c == '+' || c == '-') {
+                negativeExponent_ = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        default:
+            if (isDigit(c)) {
+                writtenExponent_ = std::min(writtenExponent_ * 10 + (c - '0'), EXPONENT_LIMIT);
+            } else {
+                takeMark(c);
+            }
+            return;
+    }
+}
+
+void NumberScanner::takeDigit(char c) {
+    anyDigit_ = true;
+    if (digitCount_ == 0 && c == '0') {
+        exponent_ -= point_ ? 1 : 0;
+    } else if (digitCount_ < MAX_SIGNIFICANT_DIGITS) {
+        significand_ = significand_ * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digitCount_;
+        exponent_ -= point_ ? 1 : 0;
+    } else if (!point_) {
+        // Dropped, not rounded, but it still makes the number ten times larger.
+        ++exponent_;
+    }
+}
+
+void NumberScanner::stepBased(char c) {
+    if (state_ == State::BaseLetter) {
+        state_ = State::BaseDigits;
+        if (c == 'H' || c == 'h') {
+            base_ = 16;
+            return;
+        }
+        if (c == 'O' || c == 'o') {
+            return;
         }
     }
-    std::uint64_t magnitude = 0;
-    bool anyDigit = false;
-    for (; position < text.size(); ++position) {
-        const int digit = digitValue(text[position], base);
-        if (digit < 0) {
-            break;
+    if (state_ == State::BaseDigits) {
+        // No blank may stand among these digits: the first other byte ends them.
+        if (const int digit = digitValue(c, base_); digit >= 0) {
+            anyDigit_ = true;
+            if (!basedOverflow_) {
+                significand_ = significand_ * base_ + static_cast<std::uint64_t>(digit);
+                // More than 32 bits have no two's-complement reading.
+                basedOverflow_ = significand_ > 0xFFFF'FFFFu;
+            }
+            return;
         }
-        anyDigit = true;
-        magnitude =
-            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        // More than 32 bits have no two's-complement reading.
-        if (magnitude > 0xFFFF'FFFFu) {
-            throw RunError(FailureCode::Overflow);
-        }
+        state_ = State::BaseAfter;
     }
-    if (!anyDigit) {
+    if (!isIgnorable(c)) {
+        takeMark(c);
+    }
+}
+
+void NumberScanner::takeMark(char c) {
+    // "!" and "#" are allowed and change nothing, like anything else after the number.
+    mark_ = c == '%' ? TypeMark::Integer : c == '&' ? TypeMark::Long : TypeMark::None;
+    state_ = State::Done;
+}
+
+double NumberScanner::value() const {
+    return based_ ? basedValue() : decimalValue();
+}
+
+double NumberScanner::decimalValue() const {
+    if (!anyDigit_) {
         return 0;
     }
-    std::int64_t value = static_cast<std::int64_t>(magnitude);
-    if (magnitude <= 0xFFFFu) {
-        if (magnitude >= 0x8000u) {
+    std::optional<double> value = 0.0;
+    if (digitCount_ > 0) {
+        value =
+            nearestDouble(significand_, digitCount_,
+                          exponent_ + (negativeExponent_ ? -writtenExponent_ : writtenExponent_));
+    }
+    // Never a negative zero.
+    if (value && negative_ && *value != 0) {
+        value = -*value;
+    }
+    if (mark_ != TypeMark::None) {
+        const double low = mark_ == TypeMark::Integer ? -32768.0 : -2147483648.0;
+        const double high = mark_ == TypeMark::Integer ? 32767.0 : 2147483647.0;
+        // Without point and exponent the value is a whole number.
+        if (pointOrExponent_ || !value || *value < low || *value > high) {
+            throw RunError(FailureCode::TypeMismatch);
+        }
+    }
+    if (!value) {
+        throw RunError(FailureCode::Overflow);
+    }
+    return *value;
+}
+
+double NumberScanner::basedValue() const {
+    if (basedOverflow_) {
+        throw RunError(FailureCode::Overflow);
+    }
+    if (!anyDigit_) {
+        return 0;
+    }
+    auto value = static_cast<std::int64_t>(significand_);
+    if (significand_ <= 0xFFFFu) {
+        if (significand_ >= 0x8000u) {
             value -= 0x1'0000;
         }
-    } else if (magnitude >= 0x8000'0000u) {
+    } else if (significand_ >= 0x8000'0000u) {
         value -= 0x1'0000'0000;
     }
-    Cursor cursor(text, position);
-    if (typeMarkAt(cursor) == TypeMark::Integer && (value < -32768 || value > 32767)) {
+    if (mark_ == TypeMark::Integer && (value < -32768 || value > 32767)) {
         throw RunError(FailureCode::TypeMismatch);
     }
     return static_cast<double>(value);
 }
 
-}  // namespace
-
 double parseNumber(std::string_view text) {
-    std::size_t position = 0;
-    while (position < text.size() &&
-           (text[position] == ' ' || text[position] == '\t' || text[position] == '\n')) {
-        ++position;
-    }
-    if (position < text.size() && text[position] == '&') {
-        return readBased(text, position + 1);
-    }
-    Cursor cursor(text, position);
-    return readDecimal(cursor);
+    NumberScanner scanner;
+    scanner.take(text);
+    return scanner.value();
 }
 
 float toSingle(double value) {

@@ -8,6 +8,56 @@ namespace wayp {
 // At most this many significant digits of a decimal number take part in its value.
 inline constexpr int MAX_SIGNIFICANT_DIGITS = 18;
 
+// Reads the text of a number one byte at a time, as a field's bytes arrive, by the rules of
+// parseNumber; none of the text is kept, so a field of any length is read in place.
+class NumberScanner {
+  public:
+    void take(char c);
+    void take(std::string_view bytes);
+    // The value of the bytes taken so far; raises what parseNumber raises.
+    double value() const;
+
+  private:
+    enum class State : std::uint8_t {
+        Leading,   // blanks, tabs and LFs before the number
+        Sign,      // an optional sign
+        Mantissa,  // digits and one point
+        ExponentSign,
+        ExponentDigits,
+        BaseLetter,  // the letter after "&"
+        BaseDigits,
+        BaseAfter,  // before the type mark of a hexadecimal or octal number
+        Done,       // the rest is ignored
+    };
+    enum class TypeMark : std::uint8_t { None, Integer, Long };
+
+    void step(char c);
+    void stepDecimal(char c);
+    void takeDigit(char c);
+    void stepBased(char c);
+    void takeMark(char c);
+    double decimalValue() const;
+    double basedValue() const;
+
+    State state_ = State::Leading;
+    TypeMark mark_ = TypeMark::None;
+    // Hexadecimal or octal: the text began with "&".
+    bool based_ = false;
+    bool negative_ = false;
+    bool anyDigit_ = false;
+    bool point_ = false;
+    bool pointOrExponent_ = false;
+    bool negativeExponent_ = false;
+    bool basedOverflow_ = false;
+    std::uint8_t base_ = 8;
+    int digitCount_ = 0;
+    // The significant digits as a whole number (decimal), or the magnitude (hexadecimal, octal).
+    std::uint64_t significand_ = 0;
+    // value = significand * 10^(exponent_ +- writtenExponent_)
+    std::int64_t exponent_ = 0;
+    std::int64_t writtenExponent_ = 0;
+};
+
 // The value of a field's collected text read as a number: decimal with an optional E or D
 // exponent, or &H hexadecimal and &O (or & alone) octal; a trailing ! # % & type mark is checked.
 // Text without digits gives 0. Raises Overflow beyond the double range, or when hexadecimal or

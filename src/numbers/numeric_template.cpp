@@ -13,108 +13,66 @@ constexpr char OVERFLOW_MARK = '%';
 // A value this many positions wider than its field, or more, takes the exponent form.
 constexpr int EXPONENT_FORM_EXCESS = 5;
 
-DecimalDigits decimalOf(TemplateValue value) {
-    return std::visit([](auto v) { return toDecimalDigits(v); }, value);
+DecimalNumber decimalOf(TemplateValue value) {
+    return std::visit([](auto v) { return toDecimalNumber(v); }, value);
 }
 
-// Digit `index` of `decimal` counted from its first, "0" where it holds no digit.
-char digitAt(const DecimalDigits& decimal, int index) {
-    if (index < 0 || index >= static_cast<int>(decimal.digits.size())) {
-        return '0';
-    }
-    return decimal.digits[static_cast<std::size_t>(index)];
-}
-
-// The `count` digits of `decimal` starting at digit `first`, zeros filling the gaps.
-void appendDigits(std::string& out, const DecimalDigits& decimal, int first, int count) {
-    for (int i = 0; i < count; ++i) {
-        out.push_back(digitAt(decimal, first + i));
+// The `count` digits of `decimal` starting at digit `first`, "0" where it holds no digit.
+template <class Text>
+void appendDigits(Text& out, const DecimalDigits& decimal, int first, int count) {
+    const int held = static_cast<int>(decimal.digits.size());
+    for (int i = first; i < first + count; ++i) {
+        out.push_back(i >= 0 && i < held ? decimal.digits[static_cast<std::size_t>(i)] : '0');
     }
 }
 
 // "%", the sign, width - 1 mantissa digits, the point and decimals, the exponent. A field of one
 // position without decimals still shows one digit.
-std::string exponentForm(const DecimalDigits& exact, int width, bool hasPoint, int decimals) {
+template <class Text>
+void appendExponentForm(Text& out, const DecimalNumber& exact, int width, bool hasPoint,
+                        int decimals) {
     int mantissaDigits = std::max(width - 1, 0);
     if (mantissaDigits + decimals == 0) {
         mantissaDigits = 1;
     }
     // Rounded once from the 16-digit form, so the shown digits are those of the value itself.
-    const DecimalDigits rounded = roundDigits(exact, mantissaDigits + decimals);
-    std::string out(1, OVERFLOW_MARK);
+    const DecimalNumber roundedNumber = roundNumber(exact, mantissaDigits + decimals);
+    const DecimalDigits rounded = digitsOf(roundedNumber);
+    out.push_back(OVERFLOW_MARK);
     out.push_back(exact.negative ? '-' : ' ');
     appendDigits(out, rounded, 0, mantissaDigits);
     if (hasPoint) {
         out.push_back('.');
         appendDigits(out, rounded, mantissaDigits, decimals);
     }
-    out += exponentText(rounded.pointPosition - mantissaDigits);
-    return out;
+    out.append(exponentText(rounded.pointPosition - mantissaDigits));
 }
 
-std::string nonFiniteText(float value) {
-    std::string out(1, OVERFLOW_MARK);
-    if (std::isnan(value)) {
-        return out + "NAN";
-    }
-    return out + (value < 0 ? "-INF" : "INF");
-}
-
-}  // namespace
-
-NumericTemplate::NumericTemplate(std::string_view text) : text_(text) {
-    std::string literal;
-    std::size_t at = 0;
-    const auto hashesFrom = [&](std::size_t from) {
-        std::size_t end = from;
-        while (end < text.size() && text[end] == '#') {
-            ++end;
-        }
-        return end;
-    };
-    while (at < text.size()) {
-        if (text[at] != '#') {
-            literal.push_back(text[at]);
-            ++at;
-            continue;
-        }
-        NumericField field;
-        std::size_t end = hashesFrom(at);
-        field.integerPositions = static_cast<int>(end - at);
-        if (end < text.size() && text[end] == '.') {
-            field.hasPoint = true;
-            const std::size_t decimalsEnd = hashesFrom(end + 1);
-            field.decimalPositions = static_cast<int>(decimalsEnd - end - 1);
-            end = decimalsEnd;
-        }
-        literals_.push_back(std::move(literal));
-        literal.clear();
-        fields_.push_back(field);
-        at = end;
-    }
-    literals_.push_back(std::move(literal));
-}
-
-std::string formatField(const NumericField& field, TemplateValue value) {
+// The text of one field for one value, added to `out`.
+template <class Text>
+void appendField(Text& out, const NumericField& field, TemplateValue value) {
     if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
-        return nonFiniteText(*number);
+        out.push_back(OVERFLOW_MARK);
+        out.append(std::isnan(*number) ? "NAN" : *number < 0 ? "-INF" : "INF");
+        return;
     }
     const int width = std::max(field.integerPositions, 0);
     const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
-    const DecimalDigits exact = decimalOf(value);
+    const DecimalNumber exact = decimalOf(value);
 
     // Round at the last decimal place (the units without a point). A value below a tenth of
     // that place is left as it is: it shows as zero all the same.
     const int significant = exact.pointPosition + decimals;
-    const DecimalDigits shown = significant >= 0 ? roundDigits(exact, significant) : exact;
+    const DecimalNumber shownNumber = significant >= 0 ? roundNumber(exact, significant) : exact;
+    const DecimalDigits shown = digitsOf(shownNumber);
 
     const int integerDigits = !shown.isZero() && shown.pointPosition > 0 ? shown.pointPosition : 0;
     const int needed = integerDigits + (shown.negative ? 1 : 0);
     if (needed - width >= EXPONENT_FORM_EXCESS) {
-        return exponentForm(exact, width, field.hasPoint, decimals);
+        appendExponentForm(out, exact, width, field.hasPoint, decimals);
+        return;
     }
 
-    std::string out;
     if (needed > width) {
         // Widened: the mark, then the full text with no blanks in front.
         out.push_back(OVERFLOW_MARK);
@@ -137,36 +95,56 @@ std::string formatField(const NumericField& field, TemplateValue value) {
         out.push_back('.');
         appendDigits(out, shown, shown.pointPosition, decimals);
     }
+}
+
+// The text one value adds to a template walk that stands before field `next`.
+void appendStep(TemplateText& out, const NumericTemplate& tmpl, std::size_t next,
+                const TemplateValue& value) {
+    if (next == 0) {
+        out.append(tmpl.literals().front());
+    }
+    if (!tmpl.fields().empty()) {
+        appendField(out, tmpl.fields()[next], value);
+        out.append(tmpl.literals()[next + 1]);
+    }
+}
+
+}  // namespace
+
+FieldText formatField(const NumericField& field, TemplateValue value) {
+    FieldText out;
+    appendField(out, field, value);
     return out;
 }
 
-std::string fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values) {
-    const std::vector<NumericField>& fields = tmpl.fields();
-    const std::vector<std::string>& literals = tmpl.literals();
-    std::string out;
-    // The field the walk stands before; fields.size() once it has reached the end.
+TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values) {
+    TemplateText out;
+    // The field the walk stands before; it starts again at the first when all have been used.
     std::size_t next = 0;
     for (const TemplateValue& value : values) {
-        if (next == fields.size()) {
-            next = 0;
-        }
-        if (next == 0) {
-            out += literals.front();
-        }
-        if (fields.empty()) {
-            continue;
-        }
-        out += formatField(fields[next], value);
-        ++next;
-        out += literals[next];
+        appendStep(out, tmpl, next, value);
+        next = tmpl.fields().empty() ? 0 : (next + 1) % tmpl.fields().size();
     }
     return out;
 }
 
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::span<const TemplateValue> values) {
+    // One step never outgrows an empty text: a template's text and one field at most.
+    TemplateText out;
+    std::size_t next = 0;
+    for (const TemplateValue& value : values) {
+        TemplateText step;
+        appendStep(step, tmpl, next, value);
+        if (step.size() > out.room()) {
+            channel.writeTemplateText(out);
+            out.clear();
+        }
+        out.append(step);
+        next = tmpl.fields().empty() ? 0 : (next + 1) % tmpl.fields().size();
+    }
     if (!values.empty()) {
-        channel.writeTemplateText(fillTemplate(tmpl, values));
+        channel.writeTemplateText(out);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -25,25 +26,30 @@ OpenResult openFile(const std::string& path, int flags) {
     }
 }
 
-bool hasMode(FileHandle file, mode_t type) {
-    struct stat status {};
-    return ::fstat(file, &status) == 0 && (status.st_mode & S_IFMT) == type;
-}
-
 }  // namespace
 
 DirectoryResult PosixFileSystem::currentDirectory() {
-    // Grows the buffer for a directory deeper than PATH_MAX allows at first.
-    std::vector<char> buffer(PATH_MAX);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-            return {std::string(buffer.data()), 0};
-        }
-        if (errno != ERANGE || buffer.size() > (1u << 20)) {
-            return {{}, errno};
-        }
-        buffer.resize(buffer.size() * 2);
+    if (currentDirectory_) {
+        return *currentDirectory_;
     }
+    std::array<char, PATH_MAX> buffer{};
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+        currentDirectory_ = DirectoryResult{std::string(buffer.data()), 0};
+        return *currentDirectory_;
+    }
+    // Grows the buffer for a directory deeper than PATH_MAX allows.
+    std::vector<char> deeper(buffer.size());
+    int error = errno;
+    while (error == ERANGE && deeper.size() <= (1u << 20)) {
+        deeper.resize(deeper.size() * 2);
+        if (::getcwd(deeper.data(), deeper.size()) != nullptr) {
+            currentDirectory_ = DirectoryResult{std::string(deeper.data()), 0};
+            return *currentDirectory_;
+        }
+        error = errno;
+    }
+    currentDirectory_ = DirectoryResult{{}, error};
+    return *currentDirectory_;
 }
 
 OpenResult PosixFileSystem::openForReading(const std::string& path) {
@@ -99,6 +105,9 @@ int PosixFileSystem::truncateToZero(FileHandle file) {
 }
 
 int PosixFileSystem::close(FileHandle file) {
+    if (file == typedHandle_) {
+        typedHandle_ = -1;
+    }
     // Linux releases the handle even when close is interrupted, so it is never called twice:
     // a second call could close a handle opened meanwhile.
     if (::close(file) != 0 && errno != EINTR) {
@@ -107,16 +116,28 @@ int PosixFileSystem::close(FileHandle file) {
     return 0;
 }
 
+unsigned PosixFileSystem::fileType(FileHandle file) {
+    if (file != typedHandle_) {
+        struct stat status {};
+        if (::fstat(file, &status) != 0) {
+            return 0;
+        }
+        typedHandle_ = file;
+        typeOfHandle_ = status.st_mode & S_IFMT;
+    }
+    return typeOfHandle_;
+}
+
 bool PosixFileSystem::isCharacterDevice(FileHandle file) {
-    return hasMode(file, S_IFCHR);
+    return fileType(file) == S_IFCHR;
 }
 
 bool PosixFileSystem::isDirectory(FileHandle file) {
-    return hasMode(file, S_IFDIR);
+    return fileType(file) == S_IFDIR;
 }
 
 bool PosixFileSystem::isRegularFile(FileHandle file) {
-    return hasMode(file, S_IFREG);
+    return fileType(file) == S_IFREG;
 }
 
 bool PosixFileSystem::directoryExists(const std::string& path) {

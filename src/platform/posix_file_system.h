@@ -1,11 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/file_system.h"
 
 namespace wayp {
 
 // The host's files through POSIX calls. Every handle is close-on-exec, and a call that a
-// signal interrupts is made again.
+// signal interrupts is made again. No question is put to the system twice: the current
+// directory is asked once (the program never changes it), and the type of an open file once,
+// however many of the is... questions are asked about it.
 class PosixFileSystem : public FileSystem {
   public:
     DirectoryResult currentDirectory() override;
@@ -20,6 +24,15 @@ class PosixFileSystem : public FileSystem {
     bool isDirectory(FileHandle file) override;
     bool isRegularFile(FileHandle file) override;
     bool directoryExists(const std::string& path) override;
+
+  private:
+    // The type bits of the file on `file`; 0 when the system cannot tell.
+    unsigned fileType(FileHandle file);
+
+    std::optional<DirectoryResult> currentDirectory_;
+    // The last handle whose type was asked, and that type; forgotten when it is closed.
+    FileHandle typedHandle_ = -1;
+    unsigned typeOfHandle_ = 0;
 };
 
 }  // namespace wayp

@@ -1,8 +1,9 @@
 #include "report/result_report.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "numbers/free_format.h"
@@ -11,7 +12,13 @@
 namespace wayp {
 namespace {
 
-const std::string SEPARATOR_LINE(80, '\xC4');
+constexpr std::size_t SEPARATOR_WIDTH = 80;
+constexpr std::array<char, SEPARATOR_WIDTH> SEPARATOR_BYTES = [] {
+    std::array<char, SEPARATOR_WIDTH> bytes{};
+    bytes.fill('\xC4');  // the code page 437 horizontal line
+    return bytes;
+}();
+constexpr std::string_view SEPARATOR_LINE(SEPARATOR_BYTES.data(), SEPARATOR_BYTES.size());
 constexpr std::string_view NODE_HEADER =
     "#  of NODEs = 1     2     3     4     5     6     7     8     9";
 constexpr std::string_view BRANCH_HEADER =
@@ -20,30 +27,12 @@ constexpr std::string_view BLANK_COST = "        ";
 constexpr std::string_view ROUTE_HEADING = "THE OPTIMUM ROUTE IS : ";
 constexpr std::string_view COST_HEADING = "THE MINIMUM COST  IS :  ";
 
-const NumericTemplate& titleTemplate() {
-    static const NumericTemplate tmpl("StageCoach problem with ### stages ");
-    return tmpl;
-}
-const NumericTemplate& stageTemplate() {
-    static const NumericTemplate tmpl("Stage ##  : ");
-    return tmpl;
-}
-const NumericTemplate& labelTemplate() {
-    static const NumericTemplate tmpl(" ##   ");
-    return tmpl;
-}
-const NumericTemplate& branchRowTemplate() {
-    static const NumericTemplate tmpl("C(## ,## ,K)  =");
-    return tmpl;
-}
-const NumericTemplate& costTemplate() {
-    static const NumericTemplate tmpl("####.## ");
-    return tmpl;
-}
-const NumericTemplate& routeTemplate() {
-    static const NumericTemplate tmpl(" ### ");
-    return tmpl;
-}
+constexpr NumericTemplate TITLE_TEMPLATE("StageCoach problem with ### stages ");
+constexpr NumericTemplate STAGE_TEMPLATE("Stage ##  : ");
+constexpr NumericTemplate LABEL_TEMPLATE(" ##   ");
+constexpr NumericTemplate BRANCH_ROW_TEMPLATE("C(## ,## ,K)  =");
+constexpr NumericTemplate COST_TEMPLATE("####.## ");
+constexpr NumericTemplate ROUTE_TEMPLATE(" ### ");
 
 void writeLine(TextChannel& channel, std::string_view text) {
     channel.writeItem(text);
@@ -58,7 +47,7 @@ void closeRow(TextChannel& channel) {
 
 void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, SEPARATOR_LINE);
-    printTemplate(channel, titleTemplate(), {stageCount});
+    printTemplate(channel, TITLE_TEMPLATE, {stageCount});
     channel.endLine();
     writeLine(channel, SEPARATOR_LINE);
     writeLine(channel, NODE_HEADER);
@@ -67,7 +56,7 @@ void writeHead(TextChannel& channel, float stageCount) {
 // A template's text goes to both channels, `first` first; it is filled only once.
 void printToBoth(TextChannel& first, TextChannel& second, const NumericTemplate& tmpl,
                  std::initializer_list<TemplateValue> values) {
-    const std::string text =
+    const TemplateText text =
         fillTemplate(tmpl, std::span<const TemplateValue>(values.begin(), values.size()));
     first.writeTemplateText(text);
     second.writeTemplateText(text);
@@ -79,7 +68,7 @@ void writeCost(TextChannel& first, TextChannel& second, float cost) {
         first.writeItem(BLANK_COST);
         second.writeItem(BLANK_COST);
     } else {
-        printToBoth(first, second, costTemplate(), {cost});
+        printToBoth(first, second, COST_TEMPLATE, {cost});
     }
 }
 
@@ -101,10 +90,10 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
 
     for (float i = 1; i <= stages; i += 1) {
         const int stage = tableIndex(i);
-        printToBoth(resultFile, console, stageTemplate(), {i});
+        printToBoth(resultFile, console, STAGE_TEMPLATE, {i});
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
             const std::int16_t label = problem.nodeLabel[stage][tableIndex(j)];
-            printToBoth(resultFile, console, labelTemplate(), {label});
+            printToBoth(resultFile, console, LABEL_TEMPLATE, {label});
         }
         closeRow(resultFile);
         closeRow(console);
@@ -119,7 +108,9 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
         const int stage = tableIndex(i);
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
             const int from = tableIndex(j);
-            printToBoth(resultFile, console, branchRowTemplate(), {i, j});
+            printToBoth(resultFile, console, BRANCH_ROW_TEMPLATE, {i, j});
+            // The costs and the row's end go to the console first, so that a cost the result
+            // file fails to take is already shown.
             for (float k = 1; k <= problem.nodeCount[stage + 1]; k += 1) {
                 const float cost = problem.branchCost[stage][from][tableIndex(k)];
                 writeCost(console, resultFile, cost);
@@ -129,13 +120,14 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
         }
     }
 
+    // The route and the minimum cost are shown on the console before the file takes them.
     writeLine(console, SEPARATOR_LINE);
     console.writeItem(ROUTE_HEADING);
     writeLine(resultFile, SEPARATOR_LINE);
     resultFile.writeItem(ROUTE_HEADING);
     for (float i = 1; i <= stages; i += 1) {
         const std::int16_t label = solution.route[tableIndex(i)];
-        printToBoth(console, resultFile, routeTemplate(), {label});
+        printToBoth(console, resultFile, ROUTE_TEMPLATE, {label});
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);

@@ -24,10 +24,10 @@ void checkNodeCount(float count) {
 
 StageProblem loadProblem(FieldReader& reader) {
     StageProblem problem;
-    reader.readTextField();  // the title
+    reader.skipTextField();  // the title
     problem.stageCount = reader.readSingleField();
     checkStageCount(problem.stageCount);
-    reader.readTextField();  // the heading
+    reader.skipTextField();  // the heading
 
     // Single-precision counters from 1 while they do not exceed their limit, as the counts are
     // single-precision values too; with whole counts this is ordinary counting.

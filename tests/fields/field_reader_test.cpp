@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "failure/run_error.h"
-#include "support/block_source.h"
+#include "support/memory_source.h"
 
 namespace wayp {
 namespace {
 
-using testing::BlockSource;
+using testing::MemorySource;
 
 // What one read gives: a text, a number, or a failure number.
 struct Outcome {
@@ -38,11 +38,15 @@ struct ReadCase {
     bool characterDevice = false;
 };
 
-// Carries out one read of the kind `kind` and tells what it gave.
+// Carries out one read of the kind `kind` and tells what it gave; K skips a text field.
 Outcome readOne(FieldReader& reader, char kind) {
     try {
         if (kind == 'T') {
             return text(reader.readTextField());
+        }
+        if (kind == 'K') {
+            reader.skipTextField();
+            return text("");
         }
         if (kind == 'S') {
             return number(reader.readSingleField());
@@ -55,7 +59,7 @@ Outcome readOne(FieldReader& reader, char kind) {
 
 void expectReads(const ReadCase& c, std::size_t blockSize) {
     ASSERT_EQ(c.reads.size(), c.outcomes.size()) << c.name;
-    BlockSource source(c.bytes, blockSize, c.characterDevice);
+    MemorySource source(c.bytes, blockSize, c.characterDevice);
     FieldReader reader(source);
     for (std::size_t i = 0; i < c.reads.size(); ++i) {
         const Outcome got = readOne(reader, c.reads[i]);
@@ -64,6 +68,8 @@ void expectReads(const ReadCase& c, std::size_t blockSize) {
         EXPECT_EQ(got.text, want.text) << c.name << ", read " << i + 1;
         EXPECT_EQ(got.number, want.number) << c.name << ", read " << i + 1;
     }
+    EXPECT_FALSE(source.readAfterEnd()) << c.name;
+    EXPECT_FALSE(source.askedForNothing()) << c.name;
 }
 
 const std::vector<ReadCase> READ_CASES = {
@@ -166,6 +172,19 @@ TEST_P(FieldReaderCase, ReadsEachFieldInTurn) {
     expectReads(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
+// A skipped text field fails where reading it fails and leaves the reader where reading it
+// would, so every later field reads the same.
+TEST_P(FieldReaderCase, SkipsATextFieldAsReadingItWould) {
+    ReadCase skipping = std::get<0>(GetParam());
+    for (std::size_t i = 0; i < skipping.reads.size(); ++i) {
+        if (skipping.reads[i] == 'T') {
+            skipping.reads[i] = 'K';
+            skipping.outcomes[i].text.clear();
+        }
+    }
+    expectReads(skipping, std::get<1>(GetParam()));
+}
+
 std::string caseName(const ::testing::TestParamInfo<FieldReaderCase::ParamType>& param) {
     return std::string(std::get<0>(param.param).name) + "_Block" +
            std::to_string(std::get<1>(param.param));
@@ -182,7 +201,7 @@ TEST(FieldReader, ReadsThroughABufferInBlocks) {
     for (int i = 0; i < 5000; ++i) {
         data += "12,";
     }
-    BlockSource source(data);
+    MemorySource source(data);
     FieldReader reader(source);
     for (int i = 0; i < 5000; ++i) {
         ASSERT_EQ(reader.readSingleField(), 12);
@@ -192,7 +211,7 @@ TEST(FieldReader, ReadsThroughABufferInBlocks) {
 }
 
 TEST(FieldReader, MeetsTheEndAgainWithoutAskingTheSource) {
-    BlockSource source("5");
+    MemorySource source("5");
     FieldReader reader(source);
     EXPECT_EQ(reader.readSingleField(), 5);
     const int reads = source.reads();
@@ -200,10 +219,11 @@ TEST(FieldReader, MeetsTheEndAgainWithoutAskingTheSource) {
         EXPECT_THROW(reader.readTextField(), RunError);
     }
     EXPECT_EQ(source.reads(), reads);
+    EXPECT_FALSE(source.readAfterEnd());
 }
 
 TEST(FieldReader, NeverReadsBeyondTheEndByte) {
-    BlockSource source(std::string("5,\x1A") + std::string(10000, '7'), 3);
+    MemorySource source(std::string("5,\x1A") + std::string(10000, '7'), 3);
     FieldReader reader(source);
     EXPECT_EQ(reader.readSingleField(), 5);
     EXPECT_THROW(reader.readSingleField(), RunError);
@@ -212,16 +232,29 @@ TEST(FieldReader, NeverReadsBeyondTheEndByte) {
 }
 
 TEST(FieldReader, CrFromACharacterDeviceEndsTheFieldWithoutReadingOn) {
-    BlockSource source("5\r\n6", 1, true);
+    MemorySource source("5\r\n6", 1, true);
     FieldReader reader(source);
     EXPECT_EQ(reader.readSingleField(), 5);
     EXPECT_EQ(source.reads(), 2);
 }
 
+TEST(FieldReader, SkipsLongTitlesAndBlankRunsAcrossBlocks) {
+    const std::size_t size = 1 << 20;
+    std::string data = std::string(size, 'x') + "\r\n\"" + std::string(size, ',') + "\"  ,";
+    data += std::string(size, ' ') + "7" + std::string(size, ' ') + "8\r\nend";
+    MemorySource source(data, 1000);
+    FieldReader reader(source);
+    reader.skipTextField();
+    reader.skipTextField();
+    EXPECT_EQ(reader.readSingleField(), 7);
+    EXPECT_EQ(reader.readSingleField(), 8);
+    EXPECT_EQ(reader.readTextField(), "end");
+}
+
 TEST(FieldReader, AMegabyteFieldIsKeptWholeAndLeadingZerosOfAsMuchAreRead) {
     const std::size_t size = 1 << 20;
     const std::string longText(size, 'x');
-    BlockSource source(longText + "\r\n" + std::string(size, '0') + "5\r\n", 1000);
+    MemorySource source(longText + "\r\n" + std::string(size, '0') + "5\r\n", 1000);
     FieldReader reader(source);
     EXPECT_EQ(reader.readTextField(), longText);
     EXPECT_EQ(reader.readSingleField(), 5);

@@ -11,7 +11,7 @@ namespace {
 
 // Texts below use "." for one blank, so that the sign position and the blank behind show.
 std::string shown(float value) {
-    std::string text = formatFreeNumber(value);
+    std::string text(formatFreeNumber(value).view());
     for (char& c : text) {
         if (c == ' ') {
             c = '.';

@@ -240,8 +240,8 @@ TEST(NumberParserProperty, AgreesWithAnExactReference) {
                                            ? DecimalDigits{}
                                            : DecimalDigits{s.negative, withoutTrailingZeros(s.n16),
                                                            static_cast<std::int16_t>(s.point)};
-        const std::string freeText = formatFreeNumber(value);
-        const std::string field = formatField(cost, value);
+        const std::string freeText(formatFreeNumber(value).view());
+        const std::string field(formatField(cost, value).view());
         if (decimal != expected || freeText != referenceFreeFormat(value) ||
             field != referenceCostField(value)) {
             ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(value) << std::dec

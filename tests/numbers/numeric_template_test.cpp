@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wayp {
@@ -23,7 +24,8 @@ class RecordingChannel : public TextChannel {
 };
 
 // Texts below use "." for one blank, so that leading and trailing blanks show.
-std::string blanksShown(std::string text) {
+std::string blanksShown(std::string_view shown) {
+    std::string text(shown);
     for (char& c : text) {
         if (c == ' ') {
             c = '.';
@@ -44,7 +46,7 @@ std::string printed(const NumericTemplate& tmpl, std::initializer_list<TemplateV
 TEST(NumericTemplate, SplitsTheProgramTemplatesIntoLiteralsAndFields) {
     const struct {
         const char* text;
-        std::vector<std::string> literals;
+        std::vector<std::string_view> literals;
         std::vector<NumericField> fields;
     } cases[] = {
         {"StageCoach problem with ### stages ",
@@ -63,8 +65,11 @@ TEST(NumericTemplate, SplitsTheProgramTemplatesIntoLiteralsAndFields) {
     for (const auto& c : cases) {
         const NumericTemplate tmpl(c.text);
         EXPECT_EQ(tmpl.text(), c.text);
-        EXPECT_EQ(tmpl.literals(), c.literals) << c.text;
-        EXPECT_EQ(tmpl.fields(), c.fields) << c.text;
+        EXPECT_EQ(std::vector<std::string_view>(tmpl.literals().begin(), tmpl.literals().end()),
+                  c.literals)
+            << c.text;
+        EXPECT_EQ(std::vector<NumericField>(tmpl.fields().begin(), tmpl.fields().end()), c.fields)
+            << c.text;
     }
 }
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "failure/run_error.h"
-#include "support/block_source.h"
+#include "support/memory_source.h"
 #include "support/failure_of.h"
 #include "support/stage_network.h"
 
 namespace wayp {
 namespace {
 
-using testing::BlockSource;
 using testing::exampleProblem;
+using testing::MemorySource;
 
 // The example network: four stages of one, three, two and one node, labelled 1 | 2 3 4 | 5 6 | 7.
 const std::string EXAMPLE =
@@ -39,7 +39,7 @@ void expectSameProblem(const StageProblem& got, const StageProblem& want) {
 }
 
 int loadFailure(const std::string& data) {
-    BlockSource source(data);
+    MemorySource source(data);
     FieldReader reader(source);
     return testing::failureOf([&] { loadProblem(reader); });
 }
@@ -52,9 +52,10 @@ struct SameProblemCase {
 class LoadsTheExample : public ::testing::TestWithParam<SameProblemCase> {};
 
 TEST_P(LoadsTheExample, IntoItsTables) {
-    BlockSource source(GetParam().data, 5);
+    MemorySource source(GetParam().data, 5);
     FieldReader reader(source);
     expectSameProblem(loadProblem(reader), exampleProblem());
+    EXPECT_FALSE(source.readAfterEnd());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +84,7 @@ TEST(LoadProblem, BundledExampleFileHasCrLfLinesAndLoads) {
 }
 
 TEST(LoadProblem, ReadsNothingAfterTheLastLabel) {
-    BlockSource source(EXAMPLE + "8,9\r\n");
+    MemorySource source(EXAMPLE + "8,9\r\n");
     FieldReader reader(source);
     loadProblem(reader);
     EXPECT_EQ(reader.readSingleField(), 8);
@@ -113,7 +114,7 @@ struct ExpectedCase {
 class LoadsItsTables : public ::testing::TestWithParam<ExpectedCase> {};
 
 TEST_P(LoadsItsTables, AndNothingElse) {
-    BlockSource source(GetParam().data);
+    MemorySource source(GetParam().data);
     FieldReader reader(source);
     expectSameProblem(loadProblem(reader), GetParam().want);
     EXPECT_THROW(reader.readTextField(), RunError) << "every field was taken";
@@ -143,7 +144,7 @@ TEST(LoadProblem, TenStagesOfTenNodesFillTheTables) {
     for (int i = 0; i < 10 * 10; ++i) {
         data += std::to_string(1000 + i) + ",";
     }
-    BlockSource source(data);
+    MemorySource source(data);
     FieldReader reader(source);
     const StageProblem problem = loadProblem(reader);
     EXPECT_EQ(problem.branchCost[1][1][1], 0);

@@ -5,7 +5,7 @@
 namespace wayp {
 
 std::string costText(float cost) {
-    std::string text = formatFreeNumber(cost);
+    std::string text(formatFreeNumber(cost).view());
     if (!text.empty() && text.front() == ' ') {
         text.erase(0, 1);
     }

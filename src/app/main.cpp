@@ -80,11 +80,7 @@ int runProgram() {
 
     FailedRunServices failed{
         streams,
-        [&] {
-            console.blankLastRow();
-            console.present();
-            console.screen().releaseToStream();
-        },
+        [&] { console.settleForReport(); },
         // The top of the program catches the failure of this closing too.
         [&]() -> std::optional<RunError> {
             try {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "channels/stream_glyphs.h"
 #include "channels/text_channel.h"
+#include "failure/failure_code.h"
 #include "platform/screen.h"
 #include "platform/standard_streams.h"
 
@@ -42,14 +44,21 @@ class ConsoleChannel : public TextChannel {
     // How often the window has scrolled; lets the line editor follow its entry up the screen.
     long scrollCount() const { return scrolls_; }
     // Puts the visible cursor on the console cursor (column W while the line is full) and
-    // sends everything drawn so far.
+    // sends everything drawn so far. In the standard-output mode a failing standard output is
+    // raised: a full disk (ENOSPC, EDQUOT, EFBIG, a short write) as "Disk full", a hardware
+    // fault as on a device; bytes a closed pipe does not take are passed over.
     void present();
+    // Before a failure report: blanks row H, sends everything and gives the terminal back to
+    // plain output, raising nothing.
+    void settleForReport();
     Screen& screen() { return screen_; }
 
   private:
     void advanceLine();
     void writeBytes(std::string_view bytes);
     void raiseOutputFailure();
+    void showCursor();
+    static std::optional<FailureCode> outputFailureFor(int error);
 
     Screen& screen_;
     StandardStreams* output_;

@@ -78,6 +78,10 @@ bool LineEditor::act(EditAction action, const Key& key) {
         case EditAction::Type: {
             const char c = static_cast<char>(key.byte);
             put(std::string_view(&c, 1));
+            if (key.unshowable) {
+                // Entered all the same, so that a name holding it is refused, never changed.
+                bell();
+            }
             return false;
         }
         case EditAction::Enter:

@@ -22,8 +22,15 @@ Key PosixKeyboard::readKey() {
             const unsigned char byte = buffer_[next_++];
             if (!utf8_) {
                 decoder_.feed(byte);
-            } else if (const auto cp437 = characters_.feed(byte)) {
-                decoder_.feed(*cp437);
+                continue;
+            }
+            characters_.feed(byte);
+            while (const auto typed = characters_.take()) {
+                if (typed->unshowable) {
+                    decoder_.feedUnshowable(typed->byte);
+                } else {
+                    decoder_.feed(typed->byte);
+                }
             }
             continue;
         }

@@ -260,6 +260,11 @@ const EditCase EDIT_CASES[] = {
     {"CtrlIns", script({"ab", INS, named(KeyCode::Insert, CTRL)}), "ab", 2, true},
     {"AltHome", script({"ab", INS, named(KeyCode::Home, ALT)}), "ab", 2, true},
     {"CtrlTKeepsTheEntry", script({"ab", INS, ctrl('T')}), "ab", 2, true},
+    // A character the entry cannot hold as itself is entered as its stand-in, with the bell.
+    {"Unshowable", script({"ab", Key{KeyCode::Byte, 0xFE, 0, true}, "c"}),
+     "ab\xFE"
+     "c",
+     4, false, 1},
 };
 
 class LineEditorKeys : public ::testing::TestWithParam<EditCase> {};

@@ -236,6 +236,12 @@ void LineEditor::endWithout(bool breakRequest) {
         moveToEnd();
     }
     if (breakRequest) {
+        if (echo_ && !console_.standardOutputMode() &&
+            console_.cursorColumn() == console_.width() + 1) {
+            // The line is full: "*Break*" starts the next row, as any console text would.
+            console_.screenLineEnd();
+            console_.present();
+        }
         keys_.discardTypeahead();
         throw BreakRequest{};
     }

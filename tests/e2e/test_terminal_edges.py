@@ -65,6 +65,23 @@ class UnshowableCharacters(EdgeCase):
         self.assertFalse(self.dir.exists("wayp.rlt"))
 
 
+
+class BreakAtTheRowEnd(EdgeCase):
+    def test_a_break_after_an_entry_that_fills_the_row_starts_the_next_row(self):
+        letters = "abcdefghijklmnopqrstuv"
+        self.assertEqual(ENTRY_COLUMN - 1 + len(letters), test_terminal.WIDTH)
+        self.start()
+        s = self.session
+        s.type(letters)
+        s.wait_until(lambda: s.rows()[0] == DATA_PROMPT + letters, "the entry up to the edge")
+        s.keys("C-c")
+        s.wait_until(lambda: s.rows()[:3] == [DATA_PROMPT + letters, "*Break*", HIT_ANY_KEY],
+                     "the break on the next row")
+        s.wait_for_keys()
+        s.keys("Space")
+        self.end_with(BREAK)
+        self.assertFalse(self.dir.exists("wayp.rlt"))
+
 if __name__ == "__main__":
     test_terminal.BINARY = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

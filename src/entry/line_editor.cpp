@@ -9,6 +9,7 @@ namespace wayp {
 
 namespace {
 
+// Word moves stop at letters and digits; everything else lies between words.
 bool isWordCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -75,92 +76,115 @@ std::string LineEditor::editLine() {
 
 bool LineEditor::act(EditAction action, const Key& key) {
     switch (action) {
-        case EditAction::Type: {
-            const char c = static_cast<char>(key.byte);
-            put(std::string_view(&c, 1));
-            if (key.unshowable) {
-                // Entered all the same, so that a name holding it is refused, never changed.
-                bell();
-            }
-            return false;
-        }
+        case EditAction::Type:
+            type(key);
+            break;
         case EditAction::Enter:
             return true;
         case EditAction::CursorLeft:
-            if (cursor_ > 0) {
-                --cursor_;
-            }
-            return false;
+            cursor_ -= cursor_ > 0 ? 1 : 0;
+            break;
         case EditAction::CursorRight:
-            if (cursor_ < entry_.size()) {
-                ++cursor_;
-            } else {
-                put(" ");
-            }
-            return false;
+            cursorRight();
+            break;
         case EditAction::CursorHome:
             cursor_ = 0;
-            return false;
+            break;
         case EditAction::CursorEnd:
             cursor_ = entry_.size();
-            return false;
+            break;
         case EditAction::WordLeft:
-            while (cursor_ > 0 && !isWordCharacter(entry_[cursor_ - 1])) {
-                --cursor_;
-            }
-            while (cursor_ > 0 && isWordCharacter(entry_[cursor_ - 1])) {
-                --cursor_;
-            }
-            return false;
+            wordLeft();
+            break;
         case EditAction::WordRight:
-            while (cursor_ < entry_.size() && isWordCharacter(entry_[cursor_])) {
-                ++cursor_;
-            }
-            while (cursor_ < entry_.size() && !isWordCharacter(entry_[cursor_])) {
-                ++cursor_;
-            }
-            return false;
+            wordRight();
+            break;
         case EditAction::EraseToEnd:
             erase(cursor_, entry_.size() - cursor_);
-            return false;
+            break;
         case EditAction::EraseAll:
             cursor_ = 0;
             erase(0, entry_.size());
-            return false;
+            break;
         case EditAction::Backspace:
-            if (cursor_ > 0) {
-                --cursor_;
-                erase(cursor_, 1);
-            } else if (!entry_.empty()) {
-                erase(0, 1);
-            }
-            return false;
+            backspace();
+            break;
         case EditAction::Delete:
-            if (cursor_ < entry_.size()) {
-                erase(cursor_, 1);
-            }
-            return false;
+            erase(cursor_, cursor_ < entry_.size() ? 1 : 0);
+            break;
         case EditAction::Tab:
             put(std::string(TAB_STOP - cursor_ % TAB_STOP, ' '));
-            return false;
+            break;
         case EditAction::ToggleInsert:
             setInsertMode(!insertMode_);
-            return false;
+            break;
         case EditAction::ToggleLegend:
             toggleLegend();
-            return false;
+            break;
         case EditAction::Bell:
             bell();
-            return false;
+            break;
         case EditAction::Break:
             endWithout(true);
         case EditAction::EndOfInput:
             endWithout(false);
         case EditAction::LineFeed:
         case EditAction::Nothing:
-            return false;
+            break;
     }
     return false;
+}
+
+void LineEditor::type(const Key& key) {
+    const char c = static_cast<char>(key.byte);
+    put(std::string_view(&c, 1));
+    if (key.unshowable) {
+        // Entered all the same, so that a name holding it is refused, never changed.
+        bell();
+    }
+}
+
+void LineEditor::cursorRight() {
+    // At the end of the entry Right types a blank.
+    if (cursor_ < entry_.size()) {
+        ++cursor_;
+    } else {
+        put(" ");
+    }
+}
+
+std::size_t LineEditor::skipBack(std::size_t position, bool wordCharacters) const {
+    while (position > 0 && isWordCharacter(entry_[position - 1]) == wordCharacters) {
+        --position;
+    }
+    return position;
+}
+
+std::size_t LineEditor::skipOn(std::size_t position, bool wordCharacters) const {
+    while (position < entry_.size() && isWordCharacter(entry_[position]) == wordCharacters) {
+        ++position;
+    }
+    return position;
+}
+
+void LineEditor::wordLeft() {
+    // To the start of the word before the cursor, over the gap before it.
+    cursor_ = skipBack(skipBack(cursor_, false), true);
+}
+
+void LineEditor::wordRight() {
+    // To the start of the next word, over the rest of this one and the gap after it.
+    cursor_ = skipOn(skipOn(cursor_, true), false);
+}
+
+void LineEditor::backspace() {
+    // At the start of the entry Backspace takes the character under the cursor.
+    if (cursor_ > 0) {
+        --cursor_;
+        erase(cursor_, 1);
+    } else if (!entry_.empty()) {
+        erase(0, 1);
+    }
 }
 
 void LineEditor::put(std::string_view bytes) {

@@ -18,6 +18,15 @@ void appendNumber(std::string& out, int value) {
     out.append(digits, result.ptr);
 }
 
+// The sequence that confines scrolling to rows top..bottom; it also homes the cursor.
+void appendScrollRegion(std::string& out, int top, int bottom) {
+    out += CSI;
+    appendNumber(out, top);
+    out += ';';
+    appendNumber(out, bottom);
+    out += 'r';
+}
+
 }  // namespace
 
 PosixScreen::PosixScreen(Terminal& terminal)
@@ -45,11 +54,7 @@ void PosixScreen::place(int row, int column) {
 }
 
 void PosixScreen::setScrollRegion(int top, int bottom) {
-    pending_ += CSI;
-    appendNumber(pending_, top);
-    pending_ += ';';
-    appendNumber(pending_, bottom);
-    pending_ += 'r';
+    appendScrollRegion(pending_, top, bottom);
 }
 
 void PosixScreen::writeText(int row, int column, std::string_view bytes) {
@@ -128,11 +133,7 @@ void PosixScreen::recordState(std::string_view cursorShape) {
     // around the scroll region, which homes it.
     std::string setUp = "\0337";
     if (hasScrollRegion()) {
-        setUp += CSI;
-        appendNumber(setUp, 1);
-        setUp += ';';
-        appendNumber(setUp, rows_ - 1);
-        setUp += 'r';
+        appendScrollRegion(setUp, 1, rows_ - 1);
     }
     setUp += "\0338\033[0m\033[?7l";
     setUp += cursorShape;

@@ -105,6 +105,10 @@ void ConsoleChannel::advanceLine() {
 }
 
 void ConsoleChannel::clear() {
+    // A new size of the window takes effect here, so what follows is drawn for it.
+    screen_.followWindow();
+    width_ = screen_.columns();
+    height_ = screen_.rows();
     screen_.blankRows(1, height_);
     row_ = 1;
     column_ = 1;

@@ -28,7 +28,8 @@ class ConsoleChannel : public TextChannel {
     void writeItem(std::string_view text) override;
     void writeTemplateText(std::string_view text) override;
     void endLine() override;
-    // Blanks all H rows and homes the cursor.
+    // Takes the window's size as it is now (it may have changed since the start), then blanks
+    // all H rows and homes the cursor.
     void clear();
 
     // The screen cursor: row 1..H-1, column 1..W+1, where W+1 means the line is full.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/window_events.h"
+
 namespace wayp {
 
 PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8)
@@ -67,6 +69,8 @@ PosixKeyboard::Wait PosixKeyboard::waitForInput(int timeoutMs) {
         if (errno != EINTR) {
             return Wait::Failed;
         }
+        // A resize or a continue: the window is set right before the next key.
+        handleWindowEvents();
     }
 }
 

@@ -9,6 +9,8 @@ namespace wayp {
 // same signal, so the parent still sees how it ended. A stop (SIGTSTP, SIGTTIN, SIGTTOU)
 // restores the terminal first, and the continue sets the screen and an entry's raw mode again. A
 // signal that was already ignored when the program started (nohup, a background job) stays ignored.
+// A resize (SIGWINCH) and a continue (SIGCONT) are only noted, for the screen to take up
+// (window_events.h).
 // Call once at start.
 void installSignalHandlers();
 

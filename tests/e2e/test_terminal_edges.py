@@ -4,15 +4,16 @@ stop, and a window too small for the prompt and the entry. After every run the t
 it was found: the termios modes, the scroll region, autowrap, the cursor shape."""
 
 import os
-import re
+import signal
+import subprocess
 import sys
-import threading
 import time
 import unittest
 
 import test_terminal
 from test_terminal import (DATA_PROMPT, ENTRY_COLUMN, HIT_ANY_KEY, RESULT_PROMPT, TerminalCase,
                            cursor_shapes, example_rows)
+from tmux_session import HEIGHT, Pane
 from wayp_run import example_report
 
 BAD_FILE_NAME = 64
@@ -81,6 +82,125 @@ class BreakAtTheRowEnd(EdgeCase):
         s.keys("Space")
         self.end_with(BREAK)
         self.assertFalse(self.dir.exists("wayp.rlt"))
+
+
+def report_screen(rows):
+    """The rows of a window `rows` high, 80 wide, at the end of the example's report: its last
+    lines in the text window, the cursor on a blank row under them, the last row blank."""
+    window = [row.rstrip(" ") for row in example_rows()][-(rows - 2):] + [""]
+    return window + [""] * (rows - len(window))
+
+
+class Resizes(EdgeCase):
+    """The window changes size while a name is typed, or while the run waits for its data
+    (a FIFO holds it between the second Enter and the report)."""
+
+    CASES = [
+        ((40, 12), (80, 25), "typing"),
+        ((80, 25), (80, 14), "typing"),
+        ((80, 25), (40, 12), "typing"),
+        ((40, 12), (80, 25), "waiting"),
+        ((80, 25), (80, 14), "waiting"),
+        ((80, 25), (40, 12), "waiting"),
+    ]
+
+    def test_the_report_is_drawn_whole_for_the_window_as_it_is(self):
+        for first, then, when in self.CASES:
+            with self.subTest(first=first, then=then, when=when):
+                self.fresh()
+                self.run_with_resize(first, then, when)
+
+    def run_with_resize(self, first, then, when):
+        s = self.session
+        fifo = self.dir.file("net.fifo")
+        os.mkfifo(fifo)
+        s.start(*first)
+        s.wait_until(lambda: s.size() == first, "the first size")
+        s.wait_for_keys()
+        if when == "typing":
+            s.type("net.f")
+            s.wait_until(lambda: "net.f" in "".join(s.all_rows()), "the first half typed")
+            s.resize(*then)
+            s.wait_until(lambda: s.size() == then, "the new size")
+            s.wait_until(lambda: s.info("scroll_region_lower") == str(then[1] - 2),
+                         "the scroll region set again")
+            s.type("ifo")
+        else:
+            s.type("net.fifo")
+        s.keys("Enter")
+        s.wait_until(lambda: any(row.startswith("Enter the result") for row in s.all_rows()),
+                     "the result prompt")
+        s.wait_for_keys()
+        s.keys("Enter")
+        # The program now waits for a writer on the FIFO.
+        time.sleep(0.2)
+        if when == "waiting":
+            s.resize(*then)
+            s.wait_until(lambda: s.size() == then, "the new size")
+            time.sleep(0.2)
+        with open(self.dir.file("wayp.dat"), "rb") as f:
+            data = f.read()
+        with open(fifo, "wb") as writer:
+            writer.write(data)
+        self.end_with(0)
+        self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+        rows = s.all_rows()
+        if then[0] == 80:
+            self.assertEqual(rows, report_screen(then[1]))
+        else:
+            # Narrower than the report: its end stands in the text window, the last row blank.
+            self.assertTrue(any(row.startswith("THE MINIMUM COST  IS :") for row in
+                                rows[:-1]), "\n".join(rows))
+            self.assertEqual(rows[-1], "")
+            self.assertEqual(rows[-2], "")
+
+
+class ContinueAfterStop(EdgeCase):
+    def test_the_prompt_line_and_the_entry_are_drawn_again_where_they_stand(self):
+        pane = Pane(self.dir.path, "env PS1='$ ' LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --norc "
+                    "--noprofile")
+        self.addCleanup(pane.close)
+        output = self.dir.file("pane.out")
+        pane.tmux("pipe-pane", "-O", "-t", "0", "cat >> %s" % output)
+        pane.keys("stty -a > stty.before; %s" % test_terminal.BINARY, "Enter")
+        pane.wait_for(lambda: DATA_PROMPT.rstrip() in pane.screen(), "the first prompt")
+        pane.wait_for(lambda: pane.flag("scroll_region_lower") == str(HEIGHT - 2),
+                      "the text window")
+        time.sleep(0.3)  # raw mode follows the prompt
+        pane.type("wayp.da")
+        entry_row = DATA_PROMPT + "wayp.da"
+        pane.wait_for(lambda: pane.screen().split("\n")[0] == entry_row, "the typed text")
+        program = int(subprocess.run(["pgrep", "-P", pane.flag("pane_pid")],
+                                     capture_output=True, text=True).stdout.split()[0])
+        os.kill(program, signal.SIGTSTP)
+        pane.wait_for(lambda: "Stopped" in pane.screen(), "the shell's report of the stop")
+        pane.keys("fg", "Enter")
+        # The shell's lines are gone; the prompt's line and the entry stand where they stood,
+        # the cursor after the entry.
+        cursor = (str(ENTRY_COLUMN - 1 + len("wayp.da")), "0")
+        pane.wait_for(lambda: pane.screen().split("\n")[:4] == [entry_row, "", "", ""] and
+                      (pane.flag("cursor_x"), pane.flag("cursor_y")) == cursor,
+                      "the entry drawn again")
+        self.assertEqual(pane.flag("scroll_region_lower"), str(HEIGHT - 2))
+        time.sleep(0.3)
+        pane.type("t")
+        pane.keys("Enter")
+        pane.wait_for(lambda: RESULT_PROMPT.rstrip() in pane.screen(), "the second prompt")
+        time.sleep(0.3)
+        pane.keys("Enter")
+        pane.wait_for(lambda: "THE MINIMUM COST" in pane.screen(), "the report")
+        pane.wait_for(lambda: pane.screen().rstrip().endswith("$"), "the shell's prompt")
+        # A list would go on while the program is stopped, so the modes after are asked apart.
+        pane.keys("stty -a > stty.after", "Enter")
+        after = self.dir.file("stty.after")
+        pane.wait_for(lambda: os.path.exists(after) and os.path.getsize(after) > 0,
+                      "the end of the run")
+        self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+        self.assertEqual(self.dir.read("stty.before"), self.dir.read("stty.after"))
+        self.assertEqual(pane.flag("scroll_region_lower"), str(HEIGHT - 1))
+        self.assertEqual(pane.flag("wrap_flag"), "1")
+        with open(output, "rb") as f:
+            self.assertEqual(cursor_shapes(f.read())[-1:], ["0"])
 
 if __name__ == "__main__":
     test_terminal.BINARY = os.path.abspath(sys.argv.pop(1))

@@ -283,12 +283,19 @@ void LineEditor::redraw(std::size_t first, std::size_t oldLength) {
     if (first >= end) {
         return;
     }
-    const std::size_t textEnd = std::max(first, entry_.size());
-    std::string text = entry_.substr(std::min(first, entry_.size()));
-    text.append(end - textEnd, ' ');
     const Place place = placeFor(first);
     console_.setCursor(place.row, place.column);
-    console_.showOnScreen(text);
+    if (first < entry_.size()) {
+        console_.showOnScreen(std::string_view(entry_).substr(first));
+    }
+    // Blanks after the entry, from a row of them: nothing is built for each key.
+    static constexpr std::string_view BLANKS =
+        "                                                                                ";
+    for (std::size_t blanks = end - std::max(first, entry_.size()); blanks > 0;) {
+        const std::size_t count = std::min(blanks, BLANKS.size());
+        console_.showOnScreen(BLANKS.substr(0, count));
+        blanks -= count;
+    }
 }
 
 void LineEditor::showCursor() {

@@ -33,14 +33,14 @@ int runProgram() {
     PosixStandardStreams streams;
     Terminal terminal;
     std::unique_ptr<Screen> screen;
-    if (terminal.addressable()) {
+    if (terminal.drawable()) {
         screen = std::make_unique<PosixScreen>(terminal);
     } else {
         screen = std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
     }
     const ConsoleSetup setup =
         chooseConsole({streams.inputIsConsole(), streams.outputIsConsole(), terminal.present(),
-                       terminal.addressable(), terminal.utf8()});
+                       terminal.drawable(), terminal.utf8()});
     ConsoleChannel console(*screen, setup.standardOutputMode ? &streams : nullptr,
                            setup.consoleGlyphs);
 

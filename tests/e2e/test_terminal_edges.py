@@ -4,6 +4,7 @@ stop, and a window too small for the prompt and the entry. After every run the t
 it was found: the termios modes, the scroll region, autowrap, the cursor shape."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -33,7 +34,9 @@ class EdgeCase(TerminalCase):
                          ("0", str(rows - 1)), "scroll region not restored")
         self.assertEqual(s.info("cursor_flag"), "1", "cursor hidden")
         self.assertEqual(s.info("wrap_flag"), "1", "autowrap off")
-        self.assertEqual(cursor_shapes(s.output())[-1:], ["0"], "cursor shape not restored")
+        # A console written as a stream never changes the shape at all.
+        shapes = cursor_shapes(s.output())
+        self.assertIn(shapes[-1:], ([], ["0"]), "cursor shape not restored")
 
     def end_with(self, status):
         self.assertEqual(self.session.wait_end(), ("exit", status))
@@ -85,7 +88,7 @@ class BreakAtTheRowEnd(EdgeCase):
 
 
 def report_screen(rows):
-    """The rows of a window `rows` high, 80 wide, at the end of the example's report: its last
+    """The rows of a window `rows` high, 80 or more wide, at the end of the example's report: its last
     lines in the text window, the cursor on a blank row under them, the last row blank."""
     window = [row.rstrip(" ") for row in example_rows()][-(rows - 2):] + [""]
     return window + [""] * (rows - len(window))
@@ -96,10 +99,10 @@ class Resizes(EdgeCase):
     (a FIFO holds it between the second Enter and the report)."""
 
     CASES = [
-        ((40, 12), (80, 25), "typing"),
+        ((80, 8), (120, 30), "typing"),
         ((80, 25), (80, 14), "typing"),
         ((80, 25), (40, 12), "typing"),
-        ((40, 12), (80, 25), "waiting"),
+        ((80, 8), (120, 30), "waiting"),
         ((80, 25), (80, 14), "waiting"),
         ((80, 25), (40, 12), "waiting"),
     ]
@@ -145,7 +148,7 @@ class Resizes(EdgeCase):
         self.end_with(0)
         self.assertEqual(self.dir.read("wayp.rlt"), example_report())
         rows = s.all_rows()
-        if then[0] == 80:
+        if then[0] >= 80:
             self.assertEqual(rows, report_screen(then[1]))
         else:
             # Narrower than the report: its end stands in the text window, the last row blank.
@@ -201,6 +204,56 @@ class ContinueAfterStop(EdgeCase):
         self.assertEqual(pane.flag("wrap_flag"), "1")
         with open(output, "rb") as f:
             self.assertEqual(cursor_shapes(f.read())[-1:], ["0"])
+
+
+class SmallWindows(EdgeCase):
+    def test_the_smallest_drawn_window_keeps_the_longest_entry_in_view(self):
+        s = self.session
+        s.start(80, 6)
+        s.wait_until(lambda: s.all_rows()[0] == DATA_PROMPT.rstrip(), "the first prompt")
+        s.wait_for_keys()
+        entry = "b" * 254 + "c"
+        s.type(entry)
+        s.keys("Home")
+        s.type("a")
+        shown = "a" + entry[1:]
+        first = len(DATA_PROMPT)
+        want = [DATA_PROMPT + shown[:80 - first]] + [shown[80 - first + 80 * n:][:80]
+                                                     for n in range(4)] + [""]
+        s.wait_until(lambda: s.all_rows() == [row.rstrip() for row in want] and
+                     s.cursor() == (ENTRY_COLUMN + 1, 1), "the whole entry, the prompt above it")
+        s.keys("Escape")
+        s.wait_until(lambda: s.all_rows() == [DATA_PROMPT.rstrip(), "", "", "", "", ""] and
+                     s.cursor() == (ENTRY_COLUMN, 1), "the entry erased, the prompt kept")
+        s.type("wayp.dat")
+        s.keys("Enter")
+        s.wait_until(lambda: s.all_rows()[1] == RESULT_PROMPT.rstrip(), "the second prompt")
+        s.wait_for_keys()
+        s.keys("Enter")
+        self.end_with(0)
+        self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+
+    def test_a_smaller_window_gets_the_console_as_a_stream(self):
+        s = self.session
+        s.start(20, 5)
+        s.wait_output(lambda out: b"? " in out, "the first prompt")
+        s.wait_for_keys()
+        # Edited blind, as on a terminal that cannot be addressed; the keys still decode.
+        s.type("xayp.dax")
+        s.keys("Home")
+        s.type("w")
+        s.keys("End", "BSpace")
+        s.type("t")
+        s.keys("Enter")
+        s.wait_output(lambda out: out.count(b"? ") >= 2, "the second prompt")
+        s.wait_for_keys()
+        s.keys("Enter")
+        self.end_with(0)
+        self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+        out = s.output()
+        self.assertIn(b"? wayp.dat\r", out)
+        # Nothing is placed or confined: no scroll region, no cursor placement.
+        self.assertIsNone(re.search(rb"\x1b\[[0-9;]*[rH]", out), out)
 
 if __name__ == "__main__":
     test_terminal.BINARY = os.path.abspath(sys.argv.pop(1))

@@ -68,6 +68,34 @@ TEST(Terminal, OnlyANamedTerminalOtherThanDumbIsAddressable) {
     EXPECT_FALSE(isAddressableTerm(nullptr));
 }
 
+// The prompt (75 columns with "? ") and 255 characters with the cursor after them must fit in
+// the text window, or an entry could scroll off its top while it is edited.
+TEST(Terminal, OnlyAWindowThatHoldsTheLongestEntryIsDrawn) {
+    const struct {
+        TerminalSize size;
+        bool fits;
+    } cases[] = {
+        {{80, 25}, true},  {{80, 6}, true},  {{80, 5}, false},  {{76, 6}, true},
+        {{75, 40}, false}, {{83, 5}, true},  {{82, 5}, false},  {{166, 3}, true},
+        {{165, 3}, false}, {{331, 2}, true}, {{330, 2}, false}, {{20, 5}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitsLongestEntry(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
+    }
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        const Terminal small(fd, {{20, 5}, false, true});
+        EXPECT_TRUE(small.addressable());
+        EXPECT_FALSE(small.drawable());
+    }
+    {
+        const Terminal large(fd, {{80, 25}, false, true});
+        EXPECT_TRUE(large.drawable());
+    }
+    ::close(fd);
+}
+
 TEST(Terminal, EraseByteIsTheTerminalsOwn) {
     PseudoTerminal pty;
     termios modes = pty.modes();

@@ -99,6 +99,9 @@ class EachStandardOutputWrite(ExampleCase):
                             prefix=["strace", "-qq", "-o", "/dev/null", "-e",
                                     "trace=write,writev", "-e",
                                     "inject=write,writev:error=%s:when=%d" % (error, nth)])
+                    if b"SanitizerTool" in err:
+                        # In a sanitizer build the runtime's own probing writes move the count.
+                        self.skipTest("the fault met the sanitizer runtime's own write")
                     self.assertEqual(status, expected, err)
 
 

@@ -99,7 +99,8 @@ def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30
 def run_with_output(binary, workdir, stdin_bytes, stdout, file_size_limit=None, prefix=(),
                     timeout=30):
     """Runs wayp as run() does, with standard output on `stdout` (a file object or descriptor)
-    and the command line started by `prefix` (a tracer, say); returns (status, stderr bytes)."""
+    and the command line started by `prefix` (a tracer, say); returns (status, stderr bytes).
+    Under a tracer a sanitizer build cannot look for leaks, so it is told not to."""
 
     def limit():
         os.setsid()
@@ -108,6 +109,8 @@ def run_with_output(binary, workdir, stdin_bytes, stdout, file_size_limit=None, 
 
     env = dict(os.environ)
     env.pop("TERM", None)
+    if prefix:
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     proc = subprocess.run(list(prefix) + [binary], input=stdin_bytes, stdout=stdout,
                           stderr=subprocess.PIPE, cwd=workdir.path, timeout=timeout,
                           preexec_fn=limit, env=env)

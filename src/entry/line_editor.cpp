@@ -137,9 +137,11 @@ bool LineEditor::act(EditAction action, const Key& key) {
 
 void LineEditor::type(const Key& key) {
     const char c = static_cast<char>(key.byte);
+    const std::size_t before = cursor_;
     put(std::string_view(&c, 1));
-    if (key.unshowable) {
-        // Entered all the same, so that a name holding it is refused, never changed.
+    if (key.unshowable && cursor_ != before) {
+        // Entered all the same, so that a name holding it is refused, never changed; a refused
+        // put has rung the bell already.
         bell();
     }
 }

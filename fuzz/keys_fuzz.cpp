@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -152,31 +153,34 @@ struct EntryStart {
 };
 
 // The screen shows the entry from where it began, wrapped at the edge and moved up by the
-// window's scrolling, with blanks after it as far as the entry has reached while edited.
+// window's scrolling, with blanks after it as far as the entry has reached while edited (and
+// one more). Only the window's rows are looked at, in place: nothing is built for each key.
 void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& console,
                       const EntryStart& start, std::string_view entry, std::size_t reached) {
+    static const std::string BLANKS(1024, ' ');
     const long width = console.width();
     const long lastRow = console.height() - 1;
     const long firstRow = start.row - (console.scrollCount() - start.scrolls);
-    std::string expected(entry);
-    expected.resize(std::max(reached, entry.size()) + 1, ' ');
-    // Row by row: `position` is the entry position shown in the row's first cell used.
-    long position = 0;
-    long column = start.column - 1;
-    for (long row = firstRow + column / width; position < static_cast<long>(expected.size());
-         ++row) {
-        column %= width;
-        const long count = std::min(width - column, static_cast<long>(expected.size()) - position);
-        if (row > lastRow) {
-            break;
-        }
-        if (row >= 1) {
-            const std::string cells = screen.row(static_cast<int>(row));
-            FUZZ_EXPECT(std::string_view(cells).substr(column, count) ==
-                        std::string_view(expected).substr(position, count));
-        }
+    const long startCell = start.column - 1;
+    const long shown = static_cast<long>(std::max(reached, entry.size()) + 1);
+    const long length = static_cast<long>(entry.size());
+    // Entry position p stands in cell startCell + p, counted from the first cell of
+    // `firstRow`; positions scrolled off the top or below the window are passed over at once.
+    long position = std::max(0L, (1 - firstRow) * width - startCell);
+    const long end = std::min(shown, (lastRow - firstRow + 1) * width - startCell);
+    while (position < end) {
+        const long cell = startCell + position;
+        const long row = firstRow + cell / width;
+        const long column = cell % width;
+        const long count = std::min(width - column, end - position);
+        const char* cells = screen.cells(static_cast<int>(row)).data() + column;
+        const long typed = std::clamp(length - position, 0L, count);
+        const auto typedCount = static_cast<std::size_t>(typed);
+        FUZZ_EXPECT(typedCount == 0 ||
+                    std::memcmp(cells, entry.data() + position, typedCount) == 0);
+        FUZZ_EXPECT(std::memcmp(cells + typedCount, BLANKS.data(),
+                                static_cast<std::size_t>(count - typed)) == 0);
         position += count;
-        column = 0;
     }
 }
 
@@ -194,15 +198,13 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
         FUZZ_EXPECT(editor->entry().size() <= wayp::MAX_ENTRY_LENGTH);
         FUZZ_EXPECT(editor->cursor() <= editor->entry().size());
         if (!editor->legendShown()) {
-            FUZZ_EXPECT(screen.trimmedRow(screen.rows()).empty());
+            FUZZ_EXPECT(screen.rowBlank(screen.rows()));
         }
         if (dialogue.echo) {
             reached = std::max(reached, editor->entry().size());
             expectEntryShown(screen, console, start, editor->entry(), reached);
         } else {
-            for (int row = 1; row <= screen.rows(); ++row) {
-                FUZZ_EXPECT(screen.trimmedRow(row).empty());
-            }
+            FUZZ_EXPECT(screen.blank());
         }
     });
     const wayp::LineEditing editLine = [&] {

@@ -8,11 +8,7 @@ FailedRunServices failedRunServices(StandardStreams& streams, ConsoleChannel& co
                                     FileSlot& slot, Keyboard& keyboard) {
     return FailedRunServices{
         streams,
-        [&console] {
-            console.blankLastRow();
-            console.present();
-            console.screen().releaseToStream();
-        },
+        [&console] { console.settleForReport(); },
         // The top of the program catches the failure of this closing too.
         [&slot]() -> std::optional<RunError> {
             try {

@@ -34,7 +34,7 @@ using namespace wayp;
 constexpr int USAGE_STATUS = 2;
 
 std::unique_ptr<Screen> makeScreen(Terminal& terminal) {
-    if (terminal.addressable()) {
+    if (terminal.drawable()) {
         return std::make_unique<PosixScreen>(terminal);
     }
     return std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
@@ -56,7 +56,7 @@ int runDialogue(const std::vector<std::string>& givenNames) {
     Terminal terminal;
     const ConsoleSetup setup =
         chooseConsole({streams.inputIsConsole(), streams.outputIsConsole(), terminal.present(),
-                       terminal.addressable(), terminal.utf8()});
+                       terminal.drawable(), terminal.utf8()});
     if (streams.inputIsConsole() || streams.outputIsConsole() || terminal.present()) {
         installTerminalSignalHandlers();
     }

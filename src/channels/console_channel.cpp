@@ -1,6 +1,7 @@
 #include "channels/console_channel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "channels/cp437.h"
@@ -46,10 +47,18 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
     showOnScreen(bytes);
 }
 
+std::optional<FailureCode> ConsoleChannel::outputFailureFor(int error) {
+    // A full disk is a failure here as on the result file, and so is a hardware fault; what a
+    // closed pipe does not take is passed over.
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+        return FailureCode::DiskFull;
+    }
+    return hardwareFailureForError(error);
+}
+
 void ConsoleChannel::raiseOutputFailure() {
-    // Bytes standard output does not take are passed over; a hardware fault is a failure.
     if (const int error = output_->takeOutputError()) {
-        if (const auto failure = hardwareFailureForError(error)) {
+        if (const auto failure = outputFailureFor(error)) {
             throw RunError(*failure);
         }
     }
@@ -92,6 +101,10 @@ void ConsoleChannel::advanceLine() {
 }
 
 void ConsoleChannel::clear() {
+    // A new size of the window takes effect here, so what follows is drawn for it.
+    screen_.followWindow();
+    width_ = screen_.columns();
+    height_ = screen_.rows();
     screen_.blankRows(1, height_);
     row_ = 1;
     column_ = 1;
@@ -103,11 +116,25 @@ void ConsoleChannel::setCursor(int row, int column) {
 }
 
 void ConsoleChannel::present() {
+    showCursor();
+    if (output_) {
+        raiseOutputFailure();
+    }
+}
+
+void ConsoleChannel::showCursor() {
     if (output_) {
         output_->flushOutput();
     }
     screen_.moveCursor(row_, std::min(column_, width_));
     screen_.flush();
+}
+
+void ConsoleChannel::settleForReport() {
+    // A failure report follows, so a failing standard output is not raised again here.
+    blankLastRow();
+    showCursor();
+    screen_.releaseToStream();
 }
 
 }  // namespace wayp

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "channels/stream_glyphs.h"
 #include "channels/text_channel.h"
+#include "failure/failure_code.h"
 #include "platform/screen.h"
 #include "platform/standard_streams.h"
 
@@ -26,7 +28,8 @@ class ConsoleChannel : public TextChannel {
     void writeItem(std::string_view text) override;
     void writeTemplateText(std::string_view text) override;
     void endLine() override;
-    // Blanks all H rows and homes the cursor.
+    // Takes the window's size as it is now (it may have changed since the start), then blanks
+    // all H rows and homes the cursor.
     void clear();
 
     // The screen cursor: row 1..H-1, column 1..W+1, where W+1 means the line is full.
@@ -44,13 +47,20 @@ class ConsoleChannel : public TextChannel {
     // How often the window has scrolled; lets the line editor follow its entry up the screen.
     long scrollCount() const { return scrolls_; }
     // Puts the visible cursor on the console cursor (column W while the line is full) and
-    // sends everything drawn so far.
+    // sends everything drawn so far. In the standard-output mode a failing standard output is
+    // raised: a full disk (ENOSPC, EDQUOT, EFBIG, a short write) as "Disk full", a hardware
+    // fault as on a device; bytes a closed pipe does not take are passed over.
     void present();
+    // Before a failure report: blanks row H, sends everything and gives the terminal back to
+    // plain output, raising nothing.
+    void settleForReport();
     Screen& screen() { return screen_; }
 
   private:
     void writeBytes(std::string_view bytes);
     void raiseOutputFailure();
+    void showCursor();
+    static std::optional<FailureCode> outputFailureFor(int error);
 
     Screen& screen_;
     StandardStreams* output_;

@@ -9,6 +9,7 @@ namespace wayp {
 
 namespace {
 
+// Word moves stop at letters and digits; everything else lies between words.
 bool isWordCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -75,88 +76,117 @@ std::string LineEditor::editLine() {
 
 bool LineEditor::act(EditAction action, const Key& key) {
     switch (action) {
-        case EditAction::Type: {
-            const char c = static_cast<char>(key.byte);
-            put(std::string_view(&c, 1));
-            return false;
-        }
+        case EditAction::Type:
+            type(key);
+            break;
         case EditAction::Enter:
             return true;
         case EditAction::CursorLeft:
-            if (cursor_ > 0) {
-                --cursor_;
-            }
-            return false;
+            cursor_ -= cursor_ > 0 ? 1 : 0;
+            break;
         case EditAction::CursorRight:
-            if (cursor_ < entry_.size()) {
-                ++cursor_;
-            } else {
-                put(" ");
-            }
-            return false;
+            cursorRight();
+            break;
         case EditAction::CursorHome:
             cursor_ = 0;
-            return false;
+            break;
         case EditAction::CursorEnd:
             cursor_ = entry_.size();
-            return false;
+            break;
         case EditAction::WordLeft:
-            while (cursor_ > 0 && !isWordCharacter(entry_[cursor_ - 1])) {
-                --cursor_;
-            }
-            while (cursor_ > 0 && isWordCharacter(entry_[cursor_ - 1])) {
-                --cursor_;
-            }
-            return false;
+            wordLeft();
+            break;
         case EditAction::WordRight:
-            while (cursor_ < entry_.size() && isWordCharacter(entry_[cursor_])) {
-                ++cursor_;
-            }
-            while (cursor_ < entry_.size() && !isWordCharacter(entry_[cursor_])) {
-                ++cursor_;
-            }
-            return false;
+            wordRight();
+            break;
         case EditAction::EraseToEnd:
             erase(cursor_, entry_.size() - cursor_);
-            return false;
+            break;
         case EditAction::EraseAll:
             cursor_ = 0;
             erase(0, entry_.size());
-            return false;
+            break;
         case EditAction::Backspace:
-            if (cursor_ > 0) {
-                --cursor_;
-                erase(cursor_, 1);
-            } else if (!entry_.empty()) {
-                erase(0, 1);
-            }
-            return false;
+            backspace();
+            break;
         case EditAction::Delete:
-            if (cursor_ < entry_.size()) {
-                erase(cursor_, 1);
-            }
-            return false;
+            erase(cursor_, cursor_ < entry_.size() ? 1 : 0);
+            break;
         case EditAction::Tab:
             put(std::string(TAB_STOP - cursor_ % TAB_STOP, ' '));
-            return false;
+            break;
         case EditAction::ToggleInsert:
             setInsertMode(!insertMode_);
-            return false;
+            break;
         case EditAction::ToggleLegend:
             toggleLegend();
-            return false;
+            break;
         case EditAction::Bell:
             bell();
-            return false;
+            break;
         case EditAction::Break:
             endWithout(true);
         case EditAction::EndOfInput:
             endWithout(false);
         case EditAction::LineFeed:
         case EditAction::Nothing:
-            return false;
+            break;
     }
     return false;
+}
+
+void LineEditor::type(const Key& key) {
+    const char c = static_cast<char>(key.byte);
+    const std::size_t before = cursor_;
+    put(std::string_view(&c, 1));
+    if (key.unshowable && cursor_ != before) {
+        // Entered all the same, so that a name holding it is refused, never changed; a refused
+        // put has rung the bell already.
+        bell();
+    }
+}
+
+void LineEditor::cursorRight() {
+    // At the end of the entry Right types a blank.
+    if (cursor_ < entry_.size()) {
+        ++cursor_;
+    } else {
+        put(" ");
+    }
+}
+
+std::size_t LineEditor::skipBack(std::size_t position, bool wordCharacters) const {
+    while (position > 0 && isWordCharacter(entry_[position - 1]) == wordCharacters) {
+        --position;
+    }
+    return position;
+}
+
+std::size_t LineEditor::skipOn(std::size_t position, bool wordCharacters) const {
+    while (position < entry_.size() && isWordCharacter(entry_[position]) == wordCharacters) {
+        ++position;
+    }
+    return position;
+}
+
+void LineEditor::wordLeft() {
+    // To the start of the word before the cursor, over the gap before it.
+    cursor_ = skipBack(skipBack(cursor_, false), true);
+}
+
+void LineEditor::wordRight() {
+    // To the start of the next word, over the rest of this one and the gap after it.
+    cursor_ = skipOn(skipOn(cursor_, true), false);
+}
+
+void LineEditor::backspace() {
+    // At the start of the entry Backspace takes the character under the cursor.
+    if (cursor_ > 0) {
+        --cursor_;
+        erase(cursor_, 1);
+    } else if (!entry_.empty()) {
+        erase(0, 1);
+    }
 }
 
 void LineEditor::put(std::string_view bytes) {
@@ -232,6 +262,12 @@ void LineEditor::endWithout(bool breakRequest) {
         moveToEnd();
     }
     if (breakRequest) {
+        if (echo_ && !console_.standardOutputMode() &&
+            console_.cursorColumn() == console_.width() + 1) {
+            // The line is full: "*Break*" starts the next row, as any console text would.
+            console_.screenLineEnd();
+            console_.present();
+        }
         keys_.discardTypeahead();
         throw BreakRequest{};
     }
@@ -249,12 +285,19 @@ void LineEditor::redraw(std::size_t first, std::size_t oldLength) {
     if (first >= end) {
         return;
     }
-    const std::size_t textEnd = std::max(first, entry_.size());
-    std::string text = entry_.substr(std::min(first, entry_.size()));
-    text.append(end - textEnd, ' ');
     const Place place = placeFor(first);
     console_.setCursor(place.row, place.column);
-    console_.showOnScreen(text);
+    if (first < entry_.size()) {
+        console_.showOnScreen(std::string_view(entry_).substr(first));
+    }
+    // Blanks after the entry, from a row of them: nothing is built for each key.
+    static constexpr std::string_view BLANKS =
+        "                                                                                ";
+    for (std::size_t blanks = end - std::max(first, entry_.size()); blanks > 0;) {
+        const std::size_t count = std::min(blanks, BLANKS.size());
+        console_.showOnScreen(BLANKS.substr(0, count));
+        blanks -= count;
+    }
 }
 
 void LineEditor::showCursor() {

@@ -42,6 +42,15 @@ class LineEditor {
 
     // Carries out one key's action; true when it ends the entry.
     bool act(EditAction action, const Key& key);
+    void type(const Key& key);
+    void cursorRight();
+    void wordLeft();
+    void wordRight();
+    void backspace();
+    // The first position from `position` on (or back from it) whose character is not of the
+    // class given: word characters, or the others.
+    std::size_t skipBack(std::size_t position, bool wordCharacters) const;
+    std::size_t skipOn(std::size_t position, bool wordCharacters) const;
     // Puts bytes at the cursor, over the entry or into it; refused whole, with the bell, when
     // the entry would grow past MAX_ENTRY_LENGTH.
     void put(std::string_view bytes);

@@ -57,12 +57,14 @@ struct Key {
     KeyCode code = KeyCode::Unknown;
     unsigned char byte = 0;
     std::uint8_t modifiers = 0;
+    // A typed character that the entry cannot hold as itself came as this byte instead.
+    bool unshowable = false;
 
     static constexpr Key ofByte(unsigned char value, std::uint8_t held = 0) {
-        return {KeyCode::Byte, value, held};
+        return {KeyCode::Byte, value, held, false};
     }
     static constexpr Key named(KeyCode keyCode, std::uint8_t held = 0) {
-        return {keyCode, 0, held};
+        return {keyCode, 0, held, false};
     }
     constexpr bool isByte(unsigned char value) const {
         return code == KeyCode::Byte && byte == value && modifiers == 0;

@@ -522,6 +522,14 @@ void KeyDecoder::commitIntroducer() {
     emit(Key::ofByte(introducer_, MODIFIER_ALT));
 }
 
+void KeyDecoder::feedUnshowable(unsigned char byte) {
+    const std::size_t before = keys_.size();
+    feed(byte);
+    if (keys_.size() > before && keys_.back().code == KeyCode::Byte && keys_.back().byte == byte) {
+        keys_.back().unshowable = true;
+    }
+}
+
 void KeyDecoder::emit(Key key) {
     keys_.push_back(key);
 }

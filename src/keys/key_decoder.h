@@ -30,6 +30,9 @@ class KeyDecoder {
     explicit KeyDecoder(unsigned char eraseByte = 0x7F, bool decodeSequences = true);
 
     void feed(unsigned char byte);
+    // A typed character that the entry cannot hold as itself, given as `byte`: decoded as
+    // that byte, and the key it gives is marked unshowable.
+    void feedUnshowable(unsigned char byte);
     void timeout();
     // Whether bytes are held that wait for more bytes or for timeout().
     bool pending() const { return state_ != State::Ground; }

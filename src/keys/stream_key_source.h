@@ -11,7 +11,8 @@ class StreamKeySource : public KeySource {
   public:
     explicit StreamKeySource(StandardStreams& streams) : streams_(streams) {}
 
-    // EndOfInput at the end of standard input.
+    // The key of the next byte; EndOfInput at the end of standard input. A read that fails
+    // raises "Device I/O error", as the keyboard device does.
     Key readKey() override;
     // A file or a pipe has no typeahead to drop.
     void discardTypeahead() override {}

@@ -16,32 +16,38 @@ std::optional<unsigned char> cp437ByteOf(char32_t codePoint) {
     return std::nullopt;
 }
 
+bool isSurrogate(char32_t codePoint) {
+    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
+}
+
 }  // namespace
 
-std::optional<unsigned char> Utf8Keys::feed(unsigned char byte) {
+void Utf8Keys::feed(unsigned char byte) {
     if (missing_ == 0) {
-        return startCharacter(byte);
+        startCharacter(byte);
+        return;
     }
     if ((byte & 0xC0) != 0x80) {
-        // The character was cut short: it is dropped, and this byte starts afresh.
+        // The character was cut short; this byte starts afresh.
         missing_ = 0;
-        return startCharacter(byte);
+        give(UNSHOWABLE_BYTE, true);
+        startCharacter(byte);
+        return;
     }
     codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
     if (--missing_ > 0) {
-        return std::nullopt;
+        return;
     }
-    if (codePoint_ < smallest_ || codePoint_ > 0x10FFFF) {
-        return std::nullopt;
-    }
-    return cp437ByteOf(codePoint_);
+    const bool wellFormed =
+        codePoint_ >= smallest_ && codePoint_ <= 0x10FFFF && !isSurrogate(codePoint_);
+    const std::optional<unsigned char> cp437 = wellFormed ? cp437ByteOf(codePoint_) : std::nullopt;
+    give(cp437.value_or(UNSHOWABLE_BYTE), !cp437);
 }
 
-std::optional<unsigned char> Utf8Keys::startCharacter(unsigned char byte) {
+void Utf8Keys::startCharacter(unsigned char byte) {
     if (byte < 0x80) {
-        return byte;
-    }
-    if (byte >= 0xC2 && byte <= 0xDF) {
+        give(byte, false);
+    } else if (byte >= 0xC2 && byte <= 0xDF) {
         codePoint_ = byte & 0x1F;
         missing_ = 1;
         smallest_ = 0x80;
@@ -53,9 +59,31 @@ std::optional<unsigned char> Utf8Keys::startCharacter(unsigned char byte) {
         codePoint_ = byte & 0x07;
         missing_ = 3;
         smallest_ = 0x10000;
+    } else {
+        // A stray continuation byte or an invalid lead byte.
+        give(UNSHOWABLE_BYTE, true);
     }
-    // A stray continuation byte or an invalid lead byte gives nothing.
-    return std::nullopt;
+}
+
+void Utf8Keys::give(unsigned char byte, bool unshowable) {
+    if (taken_ == givenCount_) {
+        taken_ = 0;
+        givenCount_ = 0;
+    }
+    given_[givenCount_++] = {byte, unshowable};
+}
+
+std::optional<TypedByte> Utf8Keys::take() {
+    if (taken_ == givenCount_) {
+        return std::nullopt;
+    }
+    return given_[taken_++];
+}
+
+void Utf8Keys::reset() {
+    missing_ = 0;
+    givenCount_ = 0;
+    taken_ = 0;
 }
 
 }  // namespace wayp

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/window_events.h"
+
 namespace wayp {
 
 PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8)
@@ -22,8 +24,15 @@ Key PosixKeyboard::readKey() {
             const unsigned char byte = buffer_[next_++];
             if (!utf8_) {
                 decoder_.feed(byte);
-            } else if (const auto cp437 = characters_.feed(byte)) {
-                decoder_.feed(*cp437);
+                continue;
+            }
+            characters_.feed(byte);
+            while (const auto typed = characters_.take()) {
+                if (typed->unshowable) {
+                    decoder_.feedUnshowable(typed->byte);
+                } else {
+                    decoder_.feed(typed->byte);
+                }
             }
             continue;
         }
@@ -60,6 +69,8 @@ PosixKeyboard::Wait PosixKeyboard::waitForInput(int timeoutMs) {
         if (errno != EINTR) {
             return Wait::Failed;
         }
+        // A resize or a continue: the window is set right before the next key.
+        handleWindowEvents();
     }
 }
 

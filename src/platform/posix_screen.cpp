@@ -5,6 +5,7 @@
 
 #include "channels/cp437.h"
 #include "platform/terminal_restore.h"
+#include "platform/window_events.h"
 #include "platform/write_all.h"
 
 namespace wayp {
@@ -18,13 +19,24 @@ void appendNumber(std::string& out, int value) {
     out.append(digits, result.ptr);
 }
 
+// The sequence that confines scrolling to rows top..bottom; it also homes the cursor.
+void appendScrollRegion(std::string& out, int top, int bottom) {
+    out += CSI;
+    appendNumber(out, top);
+    out += ';';
+    appendNumber(out, bottom);
+    out += 'r';
+}
+
 }  // namespace
 
 PosixScreen::PosixScreen(Terminal& terminal)
     : fd_(terminal.fd()),
       columns_(terminal.columns()),
       rows_(terminal.rows()),
-      utf8_(terminal.utf8()) {
+      utf8_(terminal.utf8()),
+      cells_(static_cast<std::size_t>(rows_),
+             std::string(static_cast<std::size_t>(columns_), ' ')) {
     pending_ += CSI;
     pending_ += "0m";  // the normal attribute; nothing here changes it afterwards
     pending_ += CSI;
@@ -33,7 +45,48 @@ PosixScreen::PosixScreen(Terminal& terminal)
         setScrollRegion(1, rows_ - 1);
     }
     terminal.noteScreenSetUp();
-    recordState("");
+    recordState();
+    setWindowEventHandler([this] { flush(); });
+}
+
+PosixScreen::~PosixScreen() {
+    setWindowEventHandler(nullptr);
+}
+
+void PosixScreen::followWindow() {
+    const WindowEvents events = takeWindowEvents();
+    if (events.resized) {
+        const TerminalSize size = windowSizeOf(fd_);
+        adoptSize(size.columns, size.rows);
+    }
+    if (events.resized || events.continued) {
+        redrawCells();
+    }
+}
+
+void PosixScreen::adoptSize(int columns, int rows) {
+    // The cells that the new size still has keep their text.
+    columns_ = columns;
+    rows_ = rows;
+    cells_.resize(static_cast<std::size_t>(rows_));
+    for (std::string& row : cells_) {
+        row.resize(static_cast<std::size_t>(columns_), ' ');
+    }
+    cursorRow_ = std::min(cursorRow_, rows_);
+    cursorColumn_ = std::min(cursorColumn_, columns_);
+    // Terminals reset the scroll region when the window changes size.
+    if (hasScrollRegion()) {
+        setScrollRegion(1, rows_ - 1);
+    }
+    recordState();
+}
+
+void PosixScreen::redrawCells() {
+    for (int row = 1; row <= rows_; ++row) {
+        place(row, 1);
+        pending_ += cp437ForTerminal(cells_[static_cast<std::size_t>(row - 1)], utf8_, false);
+    }
+    cursorPlaced_ = false;
 }
 
 void PosixScreen::place(int row, int column) {
@@ -45,11 +98,7 @@ void PosixScreen::place(int row, int column) {
 }
 
 void PosixScreen::setScrollRegion(int top, int bottom) {
-    pending_ += CSI;
-    appendNumber(pending_, top);
-    pending_ += ';';
-    appendNumber(pending_, bottom);
-    pending_ += 'r';
+    appendScrollRegion(pending_, top, bottom);
 }
 
 void PosixScreen::writeText(int row, int column, std::string_view bytes) {
@@ -63,6 +112,8 @@ void PosixScreen::writeText(int row, int column, std::string_view bytes) {
     }
     place(row, column);
     pending_ += cp437ForTerminal(bytes, utf8_, false);
+    cells_[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1),
+                                                      bytes.size(), bytes);
     cursorPlaced_ = false;
 }
 
@@ -87,6 +138,9 @@ void PosixScreen::scrollUp(int top, int bottom) {
     if (!isWindow) {
         setScrollRegion(1, rows_ - 1);
     }
+    const auto first = cells_.begin() + (top - 1);
+    std::rotate(first, first + 1, cells_.begin() + bottom);
+    cells_[static_cast<std::size_t>(bottom - 1)].assign(static_cast<std::size_t>(columns_), ' ');
     cursorPlaced_ = false;
 }
 
@@ -107,6 +161,9 @@ void PosixScreen::blankRows(int top, int bottom) {
             pending_ += "2K";
         }
     }
+    for (int row = top; row <= bottom; ++row) {
+        cells_[static_cast<std::size_t>(row - 1)].assign(static_cast<std::size_t>(columns_), ' ');
+    }
     cursorPlaced_ = false;
 }
 
@@ -120,22 +177,19 @@ void PosixScreen::setCursorShape(CursorShape shape) {
     // Steady shapes, so the cursor reads the same in every terminal.
     const std::string_view sequence = shape == CursorShape::Underline ? "\033[4 q" : "\033[2 q";
     pending_ += sequence;
-    recordState(sequence);
+    cursorShape_ = sequence;
+    recordState();
 }
 
-void PosixScreen::recordState(std::string_view cursorShape) {
+void PosixScreen::recordState() {
     // What a continue after a stop sends to set the screen up again; the cursor is saved
     // around the scroll region, which homes it.
     std::string setUp = "\0337";
     if (hasScrollRegion()) {
-        setUp += CSI;
-        appendNumber(setUp, 1);
-        setUp += ';';
-        appendNumber(setUp, rows_ - 1);
-        setUp += 'r';
+        appendScrollRegion(setUp, 1, rows_ - 1);
     }
     setUp += "\0338\033[0m\033[?7l";
-    setUp += cursorShape;
+    setUp += cursorShape_;
     recordScreenState(setUp);
 }
 
@@ -150,6 +204,7 @@ void PosixScreen::releaseToStream() {
 }
 
 void PosixScreen::flush() {
+    followWindow();
     if (!cursorPlaced_) {
         place(cursorRow_, cursorColumn_);
         cursorPlaced_ = true;

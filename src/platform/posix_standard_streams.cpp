@@ -60,8 +60,10 @@ int PosixStandardStreams::takeOutputError() {
 }
 
 void PosixStandardStreams::flushOutput() {
+    errno = 0;
     if (!writeAll(outputFd_, pending_.data(), pending_.size()) && outputError_ == 0) {
-        outputError_ = errno;
+        // A write that takes nothing, without an error, is a short write: the medium is full.
+        outputError_ = errno != 0 ? errno : ENOSPC;
     }
     pending_.clear();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/terminal_restore.h"
+#include "platform/window_events.h"
 
 namespace wayp {
 namespace {
@@ -57,6 +58,24 @@ extern "C" void stopBySignal(int signalNumber) {
     // Continued: the screen and the raw modes of an entry in progress are set again.
     installStopHandler(signalNumber);
     resumeTerminal();
+    noteContinued();
+}
+
+extern "C" void windowResized(int) {
+    noteWindowResized();
+}
+
+extern "C" void continued(int) {
+    noteContinued();
+}
+
+// Noted only: the drawing code takes the event up. Calls that a signal interrupts go on.
+void installNoteHandler(int signalNumber, void (*handler)(int)) {
+    struct sigaction noting {};
+    noting.sa_handler = handler;
+    noting.sa_flags = SA_RESTART;
+    ::sigemptyset(&noting.sa_mask);
+    ::sigaction(signalNumber, &noting, nullptr);
 }
 
 }  // namespace
@@ -91,6 +110,8 @@ void installTerminalSignalHandlers() {
         }
         installStopHandler(signalNumber);
     }
+    installNoteHandler(SIGWINCH, windowResized);
+    installNoteHandler(SIGCONT, continued);
 }
 
 void installSignalHandlers() {

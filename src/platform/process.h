@@ -12,7 +12,8 @@ void ignoreRefusedWriteSignals();
 // ends the process by that same signal, so the parent still sees how it ended. A stop (SIGTSTP,
 // SIGTTIN, SIGTTOU) restores the terminal first, and the continue sets the screen and an entry's
 // raw mode again. A signal that was already ignored when the program started (nohup, a
-// background job) stays ignored. Call once.
+// background job) stays ignored. A resize (SIGWINCH) and a continue (SIGCONT) are only noted,
+// for the screen to take up (window_events.h). Call once.
 void installTerminalSignalHandlers();
 
 // Both of the above.

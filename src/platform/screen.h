@@ -29,6 +29,9 @@ class Screen {
     // After the last drawing: sends what is drawn and gives the terminal back to plain output,
     // which then wraps at the edge and scrolls the whole screen (the failure report needs it).
     virtual void releaseToStream() = 0;
+    // Takes up what happened to the window since the last call (a new size, a continue after a
+    // stop): from then on columns() and rows() give the window as it is. Nothing by default.
+    virtual void followWindow() {}
 };
 
 }  // namespace wayp

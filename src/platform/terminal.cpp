@@ -28,6 +28,13 @@ TerminalSize windowSizeOf(int fd) {
     return TerminalSize{window.ws_col, window.ws_row < 2 ? 2 : window.ws_row};
 }
 
+bool fitsLongestEntry(TerminalSize size) {
+    // The prompt and "? " take 75 columns of the first row; the last cell used is the cursor
+    // after the 255th character.
+    return size.columns >= MIN_DRAWN_COLUMNS &&
+           size.rows - 1 >= (DRAWN_ENTRY_CELLS - 1) / size.columns + 1;
+}
+
 bool isUtf8Codeset(std::string_view codeset) {
     // Spelled "UTF-8" by glibc; other systems say "utf8" or "UTF8". Compared without the
     // locale: letters folded by hand, hyphens left out.

@@ -112,6 +112,51 @@ TEST(ConsoleChannel, StandardOutputPassesOverBytesNotTakenButRaisesAHardwareFaul
     EXPECT_EQ(testing::failureOf([&] { console.writeItem("b"); }), 57);
 }
 
+// Every write to standard output that fails is a failure but for a closed pipe, the flush
+// that shows the cursor included: a full disk as on the result file, a fault as on a device.
+TEST(ConsoleChannel, StandardOutputFailuresByTheWriteThatMeetsThem) {
+    struct Case {
+        int error;
+        int expected;
+    };
+    const Case cases[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EIO, 57}, {EPIPE, 0}};
+    for (const Case& c : cases) {
+        for (int write = 0; write < 3; ++write) {
+            FakeScreen screen(10, 5);
+            RecordingStreams streams;
+            ConsoleChannel console(screen, &streams);
+            int code = 0;
+            try {
+                for (int step = 0; step < 3; ++step) {
+                    if (step == write) {
+                        streams.failOutput(c.error);
+                    }
+                    if (step == 0) {
+                        console.writeItem("a");
+                    } else if (step == 1) {
+                        console.endLine();
+                    } else {
+                        console.present();
+                    }
+                }
+            } catch (const RunError& error) {
+                code = error.code();
+            }
+            EXPECT_EQ(code, c.expected) << "errno " << c.error << ", write " << write;
+        }
+    }
+}
+
+TEST(ConsoleChannel, SettlingForAReportRaisesNothing) {
+    FakeScreen screen(10, 5);
+    RecordingStreams streams;
+    ConsoleChannel console(screen, &streams);
+    console.writeItem("a");
+    streams.failOutput(ENOSPC);
+    EXPECT_NO_THROW(console.settleForReport());
+    EXPECT_EQ(streams.flushed(), "a");
+}
+
 TEST(ConsoleChannel, ClearBlanksEveryRowAndHomesTheCursor) {
     FakeScreen screen(10, 3);
     ConsoleChannel console(screen, nullptr);

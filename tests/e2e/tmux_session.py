@@ -109,9 +109,9 @@ class Session:
             raise RuntimeError("tmux %s: %s" % (" ".join(args), proc.stderr.decode()))
         return proc.stdout.decode("utf-8", "replace")
 
-    def start(self):
+    def start(self, columns=WIDTH, rows=HEIGHT):
         wrapper = [sys.executable, os.path.abspath(__file__), self.state, self.binary] + self.args
-        self.tmux("new-session", "-d", "-s", "wayp", "-x", str(WIDTH), "-y", str(HEIGHT),
+        self.tmux("new-session", "-d", "-s", "wayp", "-x", str(columns), "-y", str(rows),
                   "-c", self.cwd, " ".join(_quote(a) for a in wrapper))
         self.tmux("pipe-pane", "-O", "-t", self.target,
                   "cat >> %s" % _quote(self.path("output")))
@@ -154,6 +154,19 @@ class Session:
         """Every row the pane holds, the ones scrolled off the top first."""
         return captured_rows(self.tmux("capture-pane", "-p", "-S", "-", "-t", self.target),
                              None)
+
+    def resize(self, columns, rows):
+        """Gives the window a new size, as a user dragging its corner does."""
+        self.tmux("resize-window", "-t", "wayp", "-x", str(columns), "-y", str(rows))
+
+    def size(self):
+        """The pane's (columns, rows) as tmux has them now."""
+        columns, rows = self.info("pane_width"), self.info("pane_height")
+        return int(columns), int(rows)
+
+    def all_rows(self):
+        """Every row of the pane, whatever its size, without trailing blanks."""
+        return captured_rows(self.tmux("capture-pane", "-p", "-t", self.target), self.size()[1])
 
     def info(self, name):
         return self.tmux("display-message", "-p", "-t", self.target, "#{%s}" % name).strip()

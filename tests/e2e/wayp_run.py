@@ -102,6 +102,27 @@ def run(binary, workdir, stdin_bytes, file_size_limit=None, cwd=None, timeout=30
     return proc.returncode, proc.stdout, proc.stderr
 
 
+def run_with_output(binary, workdir, stdin_bytes, stdout, file_size_limit=None, prefix=(),
+                    timeout=30):
+    """Runs wayp as run() does, with standard output on `stdout` (a file object or descriptor)
+    and the command line started by `prefix` (a tracer, say); returns (status, stderr bytes).
+    Under a tracer a sanitizer build cannot look for leaks, so it is told not to."""
+
+    def limit():
+        os.setsid()
+        if file_size_limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
+    env = dict(os.environ)
+    env.pop("TERM", None)
+    if prefix:
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    proc = subprocess.run(list(prefix) + [binary], input=stdin_bytes, stdout=stdout,
+                          stderr=subprocess.PIPE, cwd=workdir.path, timeout=timeout,
+                          preexec_fn=limit, env=env)
+    return proc.returncode, proc.stderr
+
+
 class ExampleCase(unittest.TestCase):
     """A test with its own directory holding the example network as wayp.dat."""
 

@@ -253,6 +253,11 @@ const EditCase EDIT_CASES[] = {
     {"CtrlIns", script({"ab", INS, named(KeyCode::Insert, CTRL)}), "ab", 2, true},
     {"AltHome", script({"ab", INS, named(KeyCode::Home, ALT)}), "ab", 2, true},
     {"CtrlTKeepsTheEntry", script({"ab", INS, ctrl('T')}), "ab", 2, true},
+    // A character the entry cannot hold as itself is entered as its stand-in, with the bell.
+    {"Unshowable", script({"ab", Key{KeyCode::Byte, 0xFE, 0, true}, "c"}),
+     "ab\xFE"
+     "c",
+     4, false, 1},
 };
 
 class LineEditorKeys : public ::testing::TestWithParam<EditCase> {};
@@ -494,6 +499,43 @@ TEST(LineEditor, EndOfInputBeforeEnterIsInputPastEndOfFile) {
     rig.keys.keys = script({"abc"});
     EXPECT_EQ(failureOf([&] { rig.editor.editLine(); }), 62);
     EXPECT_EQ(rig.console.cursorColumn(), 4);
+}
+
+// "*Break*" is written from where the next console byte would go: after an entry that ends
+// in the last column it starts the next row, and on the window's last row that scrolls.
+TEST(LineEditor, ABreakLeavesTheCursorWhereTheNextByteGoes) {
+    struct Case {
+        int columns;
+        int rows;
+        int promptLength;
+        int entryLength;
+        int breakRow;
+        int breakColumn;
+    };
+    const Case cases[] = {
+        {80, 25, 58, 20, 1, 79}, {80, 25, 58, 21, 1, 80}, {80, 25, 58, 22, 2, 1},
+        {80, 25, 58, 23, 2, 2},  {80, 25, 58, 102, 3, 1}, {80, 3, 58, 22, 2, 1},
+        {80, 3, 58, 102, 2, 1},  {40, 25, 30, 9, 1, 40},  {40, 25, 30, 10, 2, 1},
+        {40, 25, 30, 11, 2, 2},  {40, 25, 0, 40, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows << ", prompt "
+                                          << c.promptLength << ", entry " << c.entryLength);
+        Rig rig(c.columns, c.rows);
+        if (c.promptLength > 0) {
+            rig.console.writeItem(std::string(static_cast<std::size_t>(c.promptLength), 'p'));
+        }
+        const std::string entry(static_cast<std::size_t>(c.entryLength), 'e');
+        EXPECT_THROW(rig.run(script({entry.c_str(), ctrl('C')})), BreakRequest);
+        EXPECT_EQ(rig.console.cursorRow(), c.breakRow);
+        EXPECT_EQ(rig.console.cursorColumn(), c.breakColumn);
+        EXPECT_EQ(rig.screen.cursorRow(), c.breakRow);
+        EXPECT_EQ(rig.screen.cursorColumn(), c.breakColumn);
+        // Nothing typed is lost: the last character still stands before the cursor.
+        const int lastColumn = c.breakColumn == 1 ? c.columns : c.breakColumn - 1;
+        const int lastRow = c.breakColumn == 1 ? c.breakRow - 1 : c.breakRow;
+        EXPECT_EQ(rig.screen.row(lastRow)[static_cast<std::size_t>(lastColumn - 1)], 'e');
+    }
 }
 
 TEST(LineEditor, StandardInputLineEndingInLineFeedAloneNeverEnds) {

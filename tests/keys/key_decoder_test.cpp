@@ -244,6 +244,19 @@ TEST(KeyDecoder, TimedOutEscLeavesTheFollowingBytesTyped) {
     EXPECT_EQ(takeAll(decoder), (std::vector<Key>{ESC, byte('['), byte('A')}));
 }
 
+TEST(KeyDecoder, AnUnshowableCharacterIsItsByteMarked) {
+    KeyDecoder decoder;
+    decoder.feedUnshowable(0xFE);
+    decoder.feed(0x1B);
+    decoder.feedUnshowable(0xFE);
+    decoder.feed(0xFE);
+    const std::vector<Key> keys = takeAll(decoder);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0], (Key{KeyCode::Byte, 0xFE, 0, true}));
+    EXPECT_EQ(keys[1], (Key{KeyCode::Byte, 0xFE, MODIFIER_ALT, true}));
+    EXPECT_EQ(keys[2], byte(0xFE));
+}
+
 TEST(KeyDecoder, TimeoutWithNothingPendingDoesNothing) {
     KeyDecoder decoder;
     decoder.feed('a');

@@ -94,7 +94,9 @@ TEST(PosixKeyboard, AUtf8TerminalsCharactersArriveAsCodePage437Keys) {
     PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true, true);
     EXPECT_EQ(keyboard.readKey(), Key::ofByte(0x82));
     EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::Left));
-    EXPECT_EQ(keyboard.readKey(), Key::ofByte('z'));  // the euro sign has no byte: dropped
+    // The euro sign has no byte: it is entered as the stand-in, marked, never dropped.
+    EXPECT_EQ(keyboard.readKey(), (Key{KeyCode::Byte, 0xFE, 0, true}));
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('z'));
 }
 
 TEST(PosixKeyboard, DiscardingTypeaheadDropsWhatWasReadButNotTaken) {

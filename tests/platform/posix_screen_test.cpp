@@ -13,6 +13,7 @@
 
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
+#include "platform/window_events.h"
 #include "support/pseudo_terminal.h"
 
 namespace wayp {
@@ -279,6 +280,47 @@ TEST(PosixScreen, DrawsOnAPseudoTerminal) {
     screen.moveCursor(2, 4);
     screen.flush();
     EXPECT_EQ(pty.drain(), SETUP_80X25 + "\033[2;3H\xE2\x94\x80\033[2;4H");
+}
+
+// A resize is taken up when the screen next draws: the size read again, the scroll region set
+// for the new window, and the cells that still fit drawn again.
+TEST(PosixScreen, AfterAResizeTheWindowIsSetAgainAndTheCellsDrawnAgain) {
+    testing::PseudoTerminal pty;
+    pty.setSize(10, 4);
+    Terminal terminal(pty.device(), {{10, 4}, false, true});
+    PosixScreen screen(terminal);
+    screen.writeText(1, 1, "abcdefghij");
+    screen.writeText(3, 1, "row3");
+    screen.flush();
+    pty.drain();
+    takeWindowEvents();
+
+    pty.setSize(6, 3);
+    noteWindowResized();
+    screen.moveCursor(2, 2);
+    screen.flush();
+    EXPECT_EQ(screen.columns(), 6);
+    EXPECT_EQ(screen.rows(), 3);
+    EXPECT_EQ(pty.drain(), "\033[1;2r\033[1;1Habcdef\033[2;1H      \033[3;1Hrow3  \033[2;2H");
+}
+
+// After a continue the shell may have written over the screen: every cell is drawn again.
+TEST(PosixScreen, AfterAContinueTheCellsAreDrawnAgain) {
+    testing::PseudoTerminal pty;
+    Terminal terminal(pty.device(), {{4, 3}, false, true});
+    PosixScreen screen(terminal);
+    screen.writeText(1, 2, "ab");
+    screen.scrollUp(1, 2);
+    screen.writeText(2, 1, "cd");
+    screen.moveCursor(2, 3);
+    screen.flush();
+    pty.drain();
+    takeWindowEvents();
+
+    noteContinued();
+    screen.followWindow();
+    screen.flush();
+    EXPECT_EQ(pty.drain(), "\033[1;1H    \033[2;1Hcd  \033[3;1H    \033[2;3H");
 }
 
 }  // namespace

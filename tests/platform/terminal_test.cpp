@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +65,34 @@ TEST(Terminal, OnlyANamedTerminalOtherThanDumbIsAddressable) {
     EXPECT_FALSE(isAddressableTerm("dumb"));
     EXPECT_FALSE(isAddressableTerm(""));
     EXPECT_FALSE(isAddressableTerm(nullptr));
+}
+
+// The prompt (75 columns with "? ") and 255 characters with the cursor after them must fit in
+// the text window, or an entry could scroll off its top while it is edited.
+TEST(Terminal, OnlyAWindowThatHoldsTheLongestEntryIsDrawn) {
+    const struct {
+        TerminalSize size;
+        bool fits;
+    } cases[] = {
+        {{80, 25}, true},  {{80, 6}, true},  {{80, 5}, false},  {{76, 6}, true},
+        {{75, 40}, false}, {{83, 5}, true},  {{82, 5}, false},  {{166, 3}, true},
+        {{165, 3}, false}, {{331, 2}, true}, {{330, 2}, false}, {{20, 5}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitsLongestEntry(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
+    }
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        const Terminal small(fd, {{20, 5}, false, true});
+        EXPECT_TRUE(small.addressable());
+        EXPECT_FALSE(small.drawable());
+    }
+    {
+        const Terminal large(fd, {{80, 25}, false, true});
+        EXPECT_TRUE(large.drawable());
+    }
+    ::close(fd);
 }
 
 TEST(Terminal, EraseByteIsTheTerminalsOwn) {
@@ -168,7 +195,8 @@ TEST(Terminal, FindsStandardOutputThenTheControllingTerminal) {
             }
             ::dup2(c.outputIsTerminal ? pty.device() : ends[1], STDOUT_FILENO);
             ::setenv("TERM", c.term, 1);
-            std::setlocale(LC_ALL, "C.UTF-8");
+            // The terminal takes its codeset from the environment, whatever the runner's is.
+            ::setenv("LC_ALL", "C.UTF-8", 1);
             const Terminal terminal;
             std::string facts = terminal.present() ? "present" : "absent";
             facts += terminal.fd() == STDOUT_FILENO ? " fd1 " : " other ";

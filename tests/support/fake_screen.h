@@ -28,6 +28,12 @@ class FakeScreen : public Screen {
     std::string row(int row) const;
     // The row without its trailing blanks.
     std::string trimmedRow(int row) const;
+    // The row's W bytes as they stand, without a copy; valid until the next change.
+    std::string_view cells(int row) const { return cells_.at(row - 1); }
+    // Whether the row holds nothing but blanks; kept up to date, so asking costs nothing.
+    bool rowBlank(int row) const { return filled_.at(row - 1) == 0; }
+    // Whether every row is blank, likewise.
+    bool blank() const { return totalFilled_ == 0; }
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     CursorShape shape() const { return shape_; }
@@ -42,6 +48,9 @@ class FakeScreen : public Screen {
     int columns_;
     int rows_;
     std::vector<std::string> cells_;
+    // The cells of each row that are not blank.
+    std::vector<int> filled_;
+    int totalFilled_ = 0;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     CursorShape shape_ = CursorShape::Underline;

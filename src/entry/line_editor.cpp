@@ -265,7 +265,7 @@ void LineEditor::endWithout(bool breakRequest) {
         if (echo_ && !console_.standardOutputMode() &&
             console_.cursorColumn() == console_.width() + 1) {
             // The line is full: "*Break*" starts the next row, as any console text would.
-            console_.screenLineEnd();
+            console_.advanceLine();
             console_.present();
         }
         keys_.discardTypeahead();

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -195,8 +196,8 @@ TEST(Terminal, FindsStandardOutputThenTheControllingTerminal) {
             }
             ::dup2(c.outputIsTerminal ? pty.device() : ends[1], STDOUT_FILENO);
             ::setenv("TERM", c.term, 1);
-            // The terminal takes its codeset from the environment, whatever the runner's is.
-            ::setenv("LC_ALL", "C.UTF-8", 1);
+            // The program sets the locale once at start; the child does it for itself.
+            std::setlocale(LC_ALL, "C.UTF-8");
             const Terminal terminal;
             std::string facts = terminal.present() ? "present" : "absent";
             facts += terminal.fd() == STDOUT_FILENO ? " fd1 " : " other ";

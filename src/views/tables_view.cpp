@@ -34,8 +34,10 @@ Row rowOf(const SolutionModel& model, std::size_t stage, const ModelNode& node) 
             row.cost = costText(node.costToGo);
             row.next.clear();
             for (const int k : node.bestNext) {
+                if (!row.next.empty()) {
+                    row.next += ' ';
+                }
                 row.next +=
-                    (row.next.empty() ? "" : " ") +
                     labelText(model.stages[stage + 1][static_cast<std::size_t>(k - 1)].label);
             }
             if (row.next.empty()) {

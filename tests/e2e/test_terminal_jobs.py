@@ -27,9 +27,15 @@ def dispositions(pid):
 class WithoutATerminal(ExampleCase):
     def test_only_the_refused_writes_are_ignored_and_nothing_is_caught(self):
         env = {k: v for k, v in os.environ.items() if k != "TERM"}
+        # A sanitizer's runtime catches the fault signals for its own reports; only the
+        # program's own dispositions are asked for here.
+        env["ASAN_OPTIONS"] = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
+        env["UBSAN_OPTIONS"] = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
         proc = subprocess.Popen([self.binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 cwd=self.dir.path, env=env, start_new_session=True)
+        # A failed check must not leave the program waiting for its names.
         self.addCleanup(proc.wait)
+        self.addCleanup(proc.kill)
         # The prompt is out, so the program is past its start and waits for the name.
         self.assertEqual(proc.stdout.read(len(PROMPT_DATA) + 2), PROMPT_DATA + b"? ")
         ignored, caught = dispositions(proc.pid)

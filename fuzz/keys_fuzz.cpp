@@ -13,11 +13,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "channels/console_channel.h"
 #include "entry/entry_reader.h"
@@ -44,8 +43,9 @@ using wayp::testing::FakeScreen;
 constexpr std::string_view PROMPT =
     "Enter the data   file name \xAE\xAE\xAE< default: wayp.dat >\xAF\xAF\xAF  ";
 
-// A fake screen that refuses, by aborting, every operation outside its cells, not only writes.
-class CheckedScreen : public FakeScreen {
+// A fake screen that refuses, by aborting, every operation outside its cells, not only writes,
+// and counts the operations that change cells.
+class CheckedScreen final : public FakeScreen {
   public:
     CheckedScreen(int columns, int rows) : FakeScreen(columns, rows) {}
 
@@ -53,19 +53,28 @@ class CheckedScreen : public FakeScreen {
         FUZZ_EXPECT(row >= 1 && row <= rows() && column >= 1 &&
                     column - 1 + static_cast<long>(bytes.size()) <= columns());
         FakeScreen::writeText(row, column, bytes);
+        ++changes_;
     }
     void scrollUp(int top, int bottom) override {
         FUZZ_EXPECT(top >= 1 && top <= bottom && bottom <= rows());
         FakeScreen::scrollUp(top, bottom);
+        ++changes_;
     }
     void blankRows(int top, int bottom) override {
         FUZZ_EXPECT(top >= 1 && top <= bottom && bottom <= rows());
         FakeScreen::blankRows(top, bottom);
+        ++changes_;
     }
     void moveCursor(int row, int column) override {
         FUZZ_EXPECT(row >= 1 && row <= rows() && column >= 1 && column <= columns());
         FakeScreen::moveCursor(row, column);
     }
+    // How many changes the cells have had; the window's scrolling and size change only with
+    // them.
+    long changes() const { return changes_; }
+
+  private:
+    long changes_ = 0;
 };
 
 // When a terminal's bytes come with a pause long enough to end a pending sequence.
@@ -120,10 +129,10 @@ class DecodedKeys : public wayp::KeySource {
 };
 
 // Passes keys on and calls `check` before each one, when the last key has had its effect.
+template <typename Check>
 class CheckedKeys : public wayp::KeySource {
   public:
-    CheckedKeys(wayp::KeySource& keys, std::function<void()> check)
-        : keys_(keys), check_(std::move(check)) {}
+    CheckedKeys(wayp::KeySource& keys, Check check) : keys_(keys), check_(std::move(check)) {}
 
     Key readKey() override {
         check_();
@@ -133,7 +142,7 @@ class CheckedKeys : public wayp::KeySource {
 
   private:
     wayp::KeySource& keys_;
-    std::function<void()> check_;
+    Check check_;
 };
 
 struct Dialogue {
@@ -152,12 +161,15 @@ struct EntryStart {
     long scrolls;
 };
 
+bool isBlank(char c) {
+    return c == ' ';
+}
+
 // The screen shows the entry from where it began, wrapped at the edge and moved up by the
 // window's scrolling, with blanks after it as far as the entry has reached while edited (and
 // one more). Only the window's rows are looked at, in place: nothing is built for each key.
 void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& console,
                       const EntryStart& start, std::string_view entry, std::size_t reached) {
-    static const std::string BLANKS(1024, ' ');
     const long width = console.width();
     const long lastRow = console.height() - 1;
     const long firstRow = start.row - (console.scrollCount() - start.scrolls);
@@ -176,10 +188,8 @@ void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& cons
         const char* cells = screen.cells(static_cast<int>(row)).data() + column;
         const long typed = std::clamp(length - position, 0L, count);
         const auto typedCount = static_cast<std::size_t>(typed);
-        FUZZ_EXPECT(typedCount == 0 ||
-                    std::memcmp(cells, entry.data() + position, typedCount) == 0);
-        FUZZ_EXPECT(std::memcmp(cells + typedCount, BLANKS.data(),
-                                static_cast<std::size_t>(count - typed)) == 0);
+        FUZZ_EXPECT(std::equal(cells, cells + typedCount, entry.data() + position));
+        FUZZ_EXPECT(std::all_of(cells + typedCount, cells + count, isBlank));
         position += count;
     }
 }
@@ -189,10 +199,17 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
     wayp::testing::RecordingStreams output;
     wayp::ConsoleChannel console(screen, dialogue.standardOutputMode ? &output : nullptr);
     std::string transcript;
+    // Room for the prompts and entries of most inputs at once.
+    transcript.reserve(4 * 1024);
 
     const wayp::LineEditor* editor = nullptr;
     EntryStart start{};
     std::size_t reached = 0;
+    // The screen and the entry as they were at the last check that looked at the cells: while
+    // neither has changed, what it found still holds.
+    long checkedChanges = -1;
+    std::string checkedEntry;
+    checkedEntry.reserve(wayp::MAX_ENTRY_LENGTH);
     CheckedKeys checked(keys, [&] {
         FUZZ_EXPECT(editor != nullptr);
         FUZZ_EXPECT(editor->entry().size() <= wayp::MAX_ENTRY_LENGTH);
@@ -201,8 +218,12 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
             FUZZ_EXPECT(screen.rowBlank(screen.rows()));
         }
         if (dialogue.echo) {
-            reached = std::max(reached, editor->entry().size());
-            expectEntryShown(screen, console, start, editor->entry(), reached);
+            if (screen.changes() != checkedChanges || editor->entry() != checkedEntry) {
+                reached = std::max(reached, editor->entry().size());
+                expectEntryShown(screen, console, start, editor->entry(), reached);
+                checkedChanges = screen.changes();
+                checkedEntry = editor->entry();
+            }
         } else {
             FUZZ_EXPECT(screen.blank());
         }
@@ -212,6 +233,7 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
         editor = &lineEditor;
         start = {console.cursorRow(), console.cursorColumn(), console.scrollCount()};
         reached = 0;
+        checkedChanges = -1;
         transcript += PROMPT;
         transcript += "? ";
         std::string entry = lineEditor.editLine();

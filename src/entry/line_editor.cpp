@@ -17,14 +17,16 @@ bool isWordCharacter(char c) {
 // The legend of the function keys: their numbers in even slots across the bottom row. The
 // keys carry no text, so the numbers are all it shows.
 std::string legendText(int width) {
-    const int slot = std::max(3, width / 12);
-    std::string text;
-    for (int number = 1; number <= 12; ++number) {
-        std::string label = std::to_string(number);
-        label.resize(static_cast<std::size_t>(slot), ' ');
-        text += label;
+    const std::size_t slot = static_cast<std::size_t>(std::max(3, width / 12));
+    std::string text(12 * slot, ' ');
+    for (std::size_t number = 1; number <= 12; ++number) {
+        char* label = text.data() + (number - 1) * slot;
+        if (number >= 10) {
+            *label++ = '1';
+        }
+        *label = static_cast<char>('0' + number % 10);
     }
-    text.resize(static_cast<std::size_t>(std::clamp(width, 0, static_cast<int>(text.size()))));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(width, 0))));
     return text;
 }
 

@@ -11,13 +11,6 @@ FakeScreen::FakeScreen(int columns, int rows)
       cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ' '),
       filled_(static_cast<std::size_t>(rows), 0) {}
 
-std::size_t FakeScreen::offsetOf(int row) const {
-    if (row < 1 || row > rows_) {
-        throw std::out_of_range("FakeScreen: row outside the screen");
-    }
-    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_);
-}
-
 void FakeScreen::writeText(int row, int column, std::string_view bytes) {
     // A write past the edge of a row is a fault of the caller, not something to clip quietly.
     if (row < 1 || row > rows_ || column < 1 ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,12 @@ class FakeScreen : public Screen {
     // A scroll or blank outside the screen is a fault of the caller.
     void checkRows(int top, int bottom) const;
     // Where row `row` begins in `cells_`; a row outside the screen is a fault of the caller.
-    std::size_t offsetOf(int row) const;
+    std::size_t offsetOf(int row) const {
+        if (row < 1 || row > rows_) {
+            throw std::out_of_range("FakeScreen: row outside the screen");
+        }
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_);
+    }
 
     int columns_;
     int rows_;

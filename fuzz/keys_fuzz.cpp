@@ -43,8 +43,7 @@ using wayp::testing::FakeScreen;
 constexpr std::string_view PROMPT =
     "Enter the data   file name \xAE\xAE\xAE< default: wayp.dat >\xAF\xAF\xAF  ";
 
-// A fake screen that refuses, by aborting, every operation outside its cells, not only writes,
-// and counts the operations that change cells.
+// A fake screen that refuses, by aborting, every operation outside its cells, not only writes.
 class CheckedScreen final : public FakeScreen {
   public:
     CheckedScreen(int columns, int rows) : FakeScreen(columns, rows) {}
@@ -53,28 +52,19 @@ class CheckedScreen final : public FakeScreen {
         FUZZ_EXPECT(row >= 1 && row <= rows() && column >= 1 &&
                     column - 1 + static_cast<long>(bytes.size()) <= columns());
         FakeScreen::writeText(row, column, bytes);
-        ++changes_;
     }
     void scrollUp(int top, int bottom) override {
         FUZZ_EXPECT(top >= 1 && top <= bottom && bottom <= rows());
         FakeScreen::scrollUp(top, bottom);
-        ++changes_;
     }
     void blankRows(int top, int bottom) override {
         FUZZ_EXPECT(top >= 1 && top <= bottom && bottom <= rows());
         FakeScreen::blankRows(top, bottom);
-        ++changes_;
     }
     void moveCursor(int row, int column) override {
         FUZZ_EXPECT(row >= 1 && row <= rows() && column >= 1 && column <= columns());
         FakeScreen::moveCursor(row, column);
     }
-    // How many changes the cells have had; the window's scrolling and size change only with
-    // them.
-    long changes() const { return changes_; }
-
-  private:
-    long changes_ = 0;
 };
 
 // When a terminal's bytes come with a pause long enough to end a pending sequence.
@@ -205,11 +195,6 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
     const wayp::LineEditor* editor = nullptr;
     EntryStart start{};
     std::size_t reached = 0;
-    // The screen and the entry as they were at the last check that looked at the cells: while
-    // neither has changed, what it found still holds.
-    long checkedChanges = -1;
-    std::string checkedEntry;
-    checkedEntry.reserve(wayp::MAX_ENTRY_LENGTH);
     CheckedKeys checked(keys, [&] {
         FUZZ_EXPECT(editor != nullptr);
         FUZZ_EXPECT(editor->entry().size() <= wayp::MAX_ENTRY_LENGTH);
@@ -218,12 +203,8 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
             FUZZ_EXPECT(screen.rowBlank(screen.rows()));
         }
         if (dialogue.echo) {
-            if (screen.changes() != checkedChanges || editor->entry() != checkedEntry) {
-                reached = std::max(reached, editor->entry().size());
-                expectEntryShown(screen, console, start, editor->entry(), reached);
-                checkedChanges = screen.changes();
-                checkedEntry = editor->entry();
-            }
+            reached = std::max(reached, editor->entry().size());
+            expectEntryShown(screen, console, start, editor->entry(), reached);
         } else {
             FUZZ_EXPECT(screen.blank());
         }
@@ -233,7 +214,6 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
         editor = &lineEditor;
         start = {console.cursorRow(), console.cursorColumn(), console.scrollCount()};
         reached = 0;
-        checkedChanges = -1;
         transcript += PROMPT;
         transcript += "? ";
         std::string entry = lineEditor.editLine();

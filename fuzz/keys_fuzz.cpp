@@ -13,11 +13,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "channels/console_channel.h"
 #include "entry/entry_reader.h"
@@ -45,7 +44,7 @@ constexpr std::string_view PROMPT =
     "Enter the data   file name \xAE\xAE\xAE< default: wayp.dat >\xAF\xAF\xAF  ";
 
 // A fake screen that refuses, by aborting, every operation outside its cells, not only writes.
-class CheckedScreen : public FakeScreen {
+class CheckedScreen final : public FakeScreen {
   public:
     CheckedScreen(int columns, int rows) : FakeScreen(columns, rows) {}
 
@@ -120,10 +119,10 @@ class DecodedKeys : public wayp::KeySource {
 };
 
 // Passes keys on and calls `check` before each one, when the last key has had its effect.
+template <typename Check>
 class CheckedKeys : public wayp::KeySource {
   public:
-    CheckedKeys(wayp::KeySource& keys, std::function<void()> check)
-        : keys_(keys), check_(std::move(check)) {}
+    CheckedKeys(wayp::KeySource& keys, Check check) : keys_(keys), check_(std::move(check)) {}
 
     Key readKey() override {
         check_();
@@ -133,7 +132,7 @@ class CheckedKeys : public wayp::KeySource {
 
   private:
     wayp::KeySource& keys_;
-    std::function<void()> check_;
+    Check check_;
 };
 
 struct Dialogue {
@@ -152,12 +151,15 @@ struct EntryStart {
     long scrolls;
 };
 
+bool isBlank(char c) {
+    return c == ' ';
+}
+
 // The screen shows the entry from where it began, wrapped at the edge and moved up by the
 // window's scrolling, with blanks after it as far as the entry has reached while edited (and
 // one more). Only the window's rows are looked at, in place: nothing is built for each key.
 void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& console,
                       const EntryStart& start, std::string_view entry, std::size_t reached) {
-    static const std::string BLANKS(1024, ' ');
     const long width = console.width();
     const long lastRow = console.height() - 1;
     const long firstRow = start.row - (console.scrollCount() - start.scrolls);
@@ -176,10 +178,8 @@ void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& cons
         const char* cells = screen.cells(static_cast<int>(row)).data() + column;
         const long typed = std::clamp(length - position, 0L, count);
         const auto typedCount = static_cast<std::size_t>(typed);
-        FUZZ_EXPECT(typedCount == 0 ||
-                    std::memcmp(cells, entry.data() + position, typedCount) == 0);
-        FUZZ_EXPECT(std::memcmp(cells + typedCount, BLANKS.data(),
-                                static_cast<std::size_t>(count - typed)) == 0);
+        FUZZ_EXPECT(std::equal(cells, cells + typedCount, entry.data() + position));
+        FUZZ_EXPECT(std::all_of(cells + typedCount, cells + count, isBlank));
         position += count;
     }
 }
@@ -189,6 +189,8 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
     wayp::testing::RecordingStreams output;
     wayp::ConsoleChannel console(screen, dialogue.standardOutputMode ? &output : nullptr);
     std::string transcript;
+    // Room for the prompts and entries of most inputs at once.
+    transcript.reserve(4 * 1024);
 
     const wayp::LineEditor* editor = nullptr;
     EntryStart start{};

@@ -110,9 +110,18 @@ void ConsoleChannel::clear() {
     column_ = 1;
 }
 
+namespace {
+
+// By value: set for every key, and cheaper so than std::clamp's references in a sanitized build.
+int within(int value, int low, int high) {
+    return value < low ? low : (value > high ? high : value);
+}
+
+}  // namespace
+
 void ConsoleChannel::setCursor(int row, int column) {
-    row_ = std::clamp(row, 1, std::max(1, height_ - 1));
-    column_ = std::clamp(column, 1, width_ + 1);
+    row_ = within(row, 1, height_ > 2 ? height_ - 1 : 1);
+    column_ = within(column, 1, width_ + 1);
 }
 
 void ConsoleChannel::present() {

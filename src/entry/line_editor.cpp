@@ -17,14 +17,16 @@ bool isWordCharacter(char c) {
 // The legend of the function keys: their numbers in even slots across the bottom row. The
 // keys carry no text, so the numbers are all it shows.
 std::string legendText(int width) {
-    const int slot = std::max(3, width / 12);
-    std::string text;
-    for (int number = 1; number <= 12; ++number) {
-        std::string label = std::to_string(number);
-        label.resize(static_cast<std::size_t>(slot), ' ');
-        text += label;
+    const std::size_t slot = static_cast<std::size_t>(std::max(3, width / 12));
+    std::string text(12 * slot, ' ');
+    for (std::size_t number = 1; number <= 12; ++number) {
+        char* label = text.data() + (number - 1) * slot;
+        if (number >= 10) {
+            *label++ = '1';
+        }
+        *label = static_cast<char>('0' + number % 10);
     }
-    text.resize(static_cast<std::size_t>(std::clamp(width, 0, static_cast<int>(text.size()))));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(width, 0))));
     return text;
 }
 
@@ -35,6 +37,8 @@ LineEditor::LineEditor(ConsoleChannel& console, KeySource& keys, bool echoOnScre
 
 std::string LineEditor::editLine() {
     entry_.clear();
+    // Room for the longest entry at once, so that typing never reallocates it.
+    entry_.reserve(MAX_ENTRY_LENGTH);
     cursor_ = 0;
     insertMode_ = false;
     legendShown_ = false;
@@ -204,7 +208,8 @@ void LineEditor::put(std::string_view bytes) {
         entry_.replace(cursor_, std::min(bytes.size(), oldLength - cursor_), bytes);
     }
     cursor_ += bytes.size();
-    redraw(first, oldLength);
+    // Over the entry only the bytes put change; put into it, everything after them moves on.
+    redraw(first, insertMode_ ? entry_.size() : cursor_);
 }
 
 void LineEditor::erase(std::size_t first, std::size_t count) {
@@ -274,26 +279,26 @@ void LineEditor::endWithout(bool breakRequest) {
     throw RunError(FailureCode::InputPastEndOfFile);
 }
 
-void LineEditor::redraw(std::size_t first, std::size_t oldLength) {
+void LineEditor::redraw(std::size_t first, std::size_t end) {
     if (!echo_) {
         return;
     }
     // Positions the entry no longer reaches get blanks; positions that have scrolled off the
     // top of the window are not drawn.
-    const std::size_t end = std::max(entry_.size(), oldLength);
     first = std::max(first, firstVisible());
     if (first >= end) {
         return;
     }
     const Place place = placeFor(first);
     console_.setCursor(place.row, place.column);
-    if (first < entry_.size()) {
-        console_.showOnScreen(std::string_view(entry_).substr(first));
+    const std::size_t drawn = std::min(end, entry_.size());
+    if (first < drawn) {
+        console_.showOnScreen(std::string_view(entry_).substr(first, drawn - first));
     }
     // Blanks after the entry, from a row of them: nothing is built for each key.
     static constexpr std::string_view BLANKS =
         "                                                                                ";
-    for (std::size_t blanks = end - std::max(first, entry_.size()); blanks > 0;) {
+    for (std::size_t blanks = end - std::max(first, drawn); blanks > 0;) {
         const std::size_t count = std::min(blanks, BLANKS.size());
         console_.showOnScreen(BLANKS.substr(0, count));
         blanks -= count;

@@ -61,7 +61,8 @@ class LineEditor {
     void bell();
     [[noreturn]] void endWithout(bool breakRequest);
 
-    void redraw(std::size_t first, std::size_t oldLength);
+    // Draws entry positions first..end-1 that changed, blanks where the entry no longer reaches.
+    void redraw(std::size_t first, std::size_t end);
     void showCursor();
     void moveToEnd();
     int startRow() const;

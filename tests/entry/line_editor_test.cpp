@@ -405,6 +405,23 @@ TEST(LineEditor, RedrawsFromTheFirstChangedPositionOnly) {
     EXPECT_EQ(rig.screen.trimmedRow(1), "#bXd");
 }
 
+TEST(LineEditor, OverwriteRedrawsOnlyTheBytesTypedAndInsertEverythingAfterThem) {
+    // A mark under the entry's last character: typing over the third leaves it, inserting
+    // before it moves the rest on and draws over it.
+    for (const bool insert : {false, true}) {
+        Rig rig;
+        rig.keys.keys = insert ? script({"abcd", LEFT, LEFT, INS, "X", ENTER})
+                               : script({"abcd", LEFT, LEFT, "X", ENTER});
+        rig.keys.beforeEachKey = [&rig] {
+            if (rig.keys.next == 4) {
+                rig.screen.writeText(1, 4, "#");
+            }
+        };
+        rig.editor.editLine();
+        EXPECT_EQ(rig.screen.trimmedRow(1), insert ? "abXcd" : "abX#") << insert;
+    }
+}
+
 TEST(LineEditor, CursorMovesDrawNothing) {
     Rig rig;
     rig.runThenEnter(script({"ab cd", LEFT, HOME, END, CTRL_LEFT, CTRL_RIGHT, ctrl('K')}));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,9 @@ class FakeScreen : public Screen {
     // The row without its trailing blanks.
     std::string trimmedRow(int row) const;
     // The row's W bytes as they stand, without a copy; valid until the next change.
-    std::string_view cells(int row) const { return cells_.at(row - 1); }
+    std::string_view cells(int row) const {
+        return std::string_view(cells_).substr(offsetOf(row), static_cast<std::size_t>(columns_));
+    }
     // Whether the row holds nothing but blanks; kept up to date, so asking costs nothing.
     bool rowBlank(int row) const { return filled_.at(row - 1) == 0; }
     // Whether every row is blank, likewise.
@@ -44,10 +48,18 @@ class FakeScreen : public Screen {
   private:
     // A scroll or blank outside the screen is a fault of the caller.
     void checkRows(int top, int bottom) const;
+    // Where row `row` begins in `cells_`; a row outside the screen is a fault of the caller.
+    std::size_t offsetOf(int row) const {
+        if (row < 1 || row > rows_) {
+            throw std::out_of_range("FakeScreen: row outside the screen");
+        }
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_);
+    }
 
     int columns_;
     int rows_;
-    std::vector<std::string> cells_;
+    // All rows, one after the other: one allocation for the screen, and a scroll is one move.
+    std::string cells_;
     // The cells of each row that are not blank.
     std::vector<int> filled_;
     int totalFilled_ = 0;

@@ -1,7 +1,13 @@
 #include "numbers/numeric_template.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "numbers/decimal_digits.h"
 
@@ -48,16 +54,40 @@ void appendExponentForm(Text& out, const DecimalNumber& exact, int width, bool h
     out.append(exponentText(rounded.pointPosition - mantissaDigits));
 }
 
-// The text of one field for one value, added to `out`.
+// What stands in front of a field's integer digits (none for a value below one): blanks, the
+// sign and a "0" that fill the field to its width, or the "%" mark and the sign of a value too
+// wide for it, shown whole with no blanks in front.
+int fieldHeadLength(int width, int integerDigits, bool negative) {
+    const int needed = integerDigits + (negative ? 1 : 0);
+    return needed > width ? 1 + (negative ? 1 : 0) : width - integerDigits;
+}
+
 template <class Text>
-void appendField(Text& out, const NumericField& field, TemplateValue value) {
-    if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
-        out.push_back(OVERFLOW_MARK);
-        out.append(std::isnan(*number) ? "NAN" : *number < 0 ? "-INF" : "INF");
-        return;
+void appendFieldHead(Text& out, int width, int integerDigits, bool negative) {
+    const int length = fieldHeadLength(width, integerDigits, negative);
+    char* at = out.extend(static_cast<std::size_t>(length));
+    const int needed = integerDigits + (negative ? 1 : 0);
+    if (needed > width) {
+        *at++ = OVERFLOW_MARK;
+    } else {
+        // A "0" stands before the point when there are no integer digits and room for it.
+        const bool leadingZero = integerDigits == 0 && needed < width;
+        for (int blanks = width - needed - (leadingZero ? 1 : 0); blanks > 0; --blanks) {
+            *at++ = ' ';
+        }
+        if (leadingZero) {
+            at[negative ? 1 : 0] = '0';
+        }
     }
-    const int width = std::max(field.integerPositions, 0);
-    const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
+    if (negative) {
+        *at = '-';
+    }
+}
+
+// The text of one field for one value by the whole route: the decimal form, rounded, laid out.
+template <class Text>
+void appendFieldInFull(Text& out, const NumericField& field, int width, int decimals,
+                       TemplateValue value) {
     const DecimalNumber exact = decimalOf(value);
 
     // Round at the last decimal place (the units without a point). A value below a tenth of
@@ -73,28 +103,144 @@ void appendField(Text& out, const NumericField& field, TemplateValue value) {
         return;
     }
 
-    if (needed > width) {
-        // Widened: the mark, then the full text with no blanks in front.
-        out.push_back(OVERFLOW_MARK);
-        if (shown.negative) {
-            out.push_back('-');
-        }
-    } else {
-        // A "0" stands before the point when there are no integer digits and room for it.
-        const bool leadingZero = integerDigits == 0 && needed < width;
-        out.append(static_cast<std::size_t>(width - needed - (leadingZero ? 1 : 0)), ' ');
-        if (shown.negative) {
-            out.push_back('-');
-        }
-        if (leadingZero) {
-            out.push_back('0');
-        }
-    }
+    appendFieldHead(out, width, integerDigits, shown.negative);
     appendDigits(out, shown, 0, integerDigits);
     if (field.hasPoint) {
         out.push_back('.');
         appendDigits(out, shown, shown.pointPosition, decimals);
     }
+}
+
+// A value times ten to the field's decimals, rounded half up on its magnitude to a whole
+// number: what a field shows, as one number.
+struct ScaledValue {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+// The whole-number route takes up to this many decimals and values below SCALED_BOUND once
+// scaled. There the value has at most 10 digits down to the last decimal, so its 16-digit
+// decimal form rounds it at least 6 places further down, at 0.5 x 10^-6 of the last decimal or
+// finer: the two roundings in a row give the one rounding of the exact value unless that lies
+// this close below a halfway point, which is left to the whole route.
+constexpr int MAX_SCALED_DECIMALS = 9;
+constexpr std::uint64_t SCALED_BOUND = 10'000'000'000ULL;
+// The halfway zone left to the whole route is 2^-NEAR_HALF_BITS of the last decimal wide (above
+// 0.5 x 10^-6).
+constexpr int NEAR_HALF_BITS = 20;
+
+constexpr std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> TEN_POWERS = [] {
+    std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+
+constexpr std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> FIVE_POWERS = [] {
+    std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 5;
+    }
+    return powers;
+}();
+
+// The scaled value when whole-number arithmetic gives it exactly as the whole route would.
+std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals) {
+    if (decimals > MAX_SCALED_DECIMALS) {
+        return std::nullopt;
+    }
+    const std::uint64_t unit = TEN_POWERS[static_cast<std::size_t>(decimals)];
+    if (const auto* integer = std::get_if<std::int16_t>(&value)) {
+        const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<int>(*integer)));
+        return ScaledValue{*integer < 0, magnitude * unit};
+    }
+    const float number = std::get<float>(value);
+    if (number == 0.0F) {
+        return ScaledValue{};  // either zero shows without a sign
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(number);
+    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
+    if (biased == 0) {
+        return std::nullopt;  // below the normal range
+    }
+    // The magnitude times 10^decimals is mantissa x 5^decimals x 2^shift exactly.
+    const std::uint64_t product =
+        ((bits & 0x7FFFFFU) | 0x800000U) * FIVE_POWERS[static_cast<std::size_t>(decimals)];
+    const int shift = biased - 150 + decimals;
+    const bool negative = (bits >> 31) != 0;
+    if (shift >= 0) {
+        // product is 2^23 or more, so a larger shift passes the bound anyway.
+        if (shift > 18 || (product << shift) >= SCALED_BOUND) {
+            return std::nullopt;
+        }
+        return ScaledValue{negative, product << shift};
+    }
+    const int places = -shift;
+    if (places > 62) {
+        return std::nullopt;  // far below the last decimal: rare, left to the whole route
+    }
+    const std::uint64_t whole = product >> places;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << places) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (places - 1);
+    const std::uint64_t nearHalf =
+        places > NEAR_HALF_BITS ? std::uint64_t{1} << (places - NEAR_HALF_BITS) : 0;
+    if (whole >= SCALED_BOUND || (rest < half && half - rest <= nearHalf)) {
+        return std::nullopt;
+    }
+    return ScaledValue{negative, whole + (rest >= half ? 1 : 0)};
+}
+
+// Writes `count` decimal digits of `number` (its last ones) ending before `end`.
+void writeDigitsBefore(char* end, std::uint64_t number, int count) {
+    for (; count > 0; --count) {
+        *--end = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+}
+
+// The field's text for a scaled value; false, with nothing added, for the exponent form.
+template <class Text>
+bool appendScaledField(Text& out, const NumericField& field, int width, int decimals,
+                       const ScaledValue& scaled) {
+    const std::uint64_t unit = TEN_POWERS[static_cast<std::size_t>(decimals)];
+    const std::uint64_t whole = scaled.magnitude / unit;
+    int integerDigits = 0;
+    for (std::uint64_t rest = whole; rest != 0; rest /= 10) {
+        ++integerDigits;
+    }
+    if (integerDigits + (scaled.negative ? 1 : 0) - width >= EXPONENT_FORM_EXCESS) {
+        return false;
+    }
+    appendFieldHead(out, width, integerDigits, scaled.negative);
+    char* const at = out.extend(static_cast<std::size_t>(integerDigits) +
+                                (field.hasPoint ? 1 + static_cast<std::size_t>(decimals) : 0));
+    writeDigitsBefore(at + integerDigits, whole, integerDigits);
+    if (field.hasPoint) {
+        at[integerDigits] = '.';
+        writeDigitsBefore(at + integerDigits + 1 + decimals, scaled.magnitude % unit, decimals);
+    }
+    return true;
+}
+
+// The text of one field for one value, added to `out`.
+template <class Text>
+void appendField(Text& out, const NumericField& field, TemplateValue value) {
+    if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
+        out.push_back(OVERFLOW_MARK);
+        out.append(std::isnan(*number) ? "NAN" : *number < 0 ? "-INF" : "INF");
+        return;
+    }
+    const int width = std::max(field.integerPositions, 0);
+    const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
+    if (const std::optional<ScaledValue> scaled = scaledValue(value, decimals)) {
+        if (appendScaledField(out, field, width, decimals, *scaled)) {
+            return;
+        }
+    }
+    appendFieldInFull(out, field, width, decimals, value);
 }
 
 // The text one value adds to a template walk that stands before field `next`.
@@ -114,6 +260,28 @@ void appendStep(TemplateText& out, const NumericTemplate& tmpl, std::size_t next
 FieldText formatField(const NumericField& field, TemplateValue value) {
     FieldText out;
     appendField(out, field, value);
+    return out;
+}
+
+std::optional<FieldText> formatScaledField(const NumericField& field, TemplateValue value) {
+    const int width = std::max(field.integerPositions, 0);
+    const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
+    const std::optional<ScaledValue> scaled = scaledValue(value, decimals);
+    FieldText out;
+    if (!scaled || !appendScaledField(out, field, width, decimals, *scaled)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+FieldText formatFieldInFull(const NumericField& field, TemplateValue value) {
+    FieldText out;
+    if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
+        appendField(out, field, value);
+        return out;
+    }
+    appendFieldInFull(out, field, std::max(field.integerPositions, 0),
+                      field.hasPoint ? std::max(field.decimalPositions, 0) : 0, value);
     return out;
 }
 

@@ -105,9 +105,29 @@ void NumberScanner::take(char c) {
 }
 
 void NumberScanner::take(std::string_view bytes) {
-    for (const char c : bytes) {
-        step(c);
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at != end) {
+        if (state_ == State::Mantissa && digitCount_ > 0) {
+            at = takeSignificantDigits(at, end);
+            if (at == end) {
+                return;
+            }
+        }
+        step(*at++);
     }
+}
+
+const char* NumberScanner::takeSignificantDigits(const char* at, const char* end) {
+    // As takeDigit takes each of them once a significant digit has been seen.
+    const std::int64_t placeAfterPoint = point_ ? 1 : 0;
+    while (at != end && digitCount_ < MAX_SIGNIFICANT_DIGITS && isDigit(*at)) {
+        significand_ = significand_ * 10 + static_cast<std::uint64_t>(*at - '0');
+        ++digitCount_;
+        exponent_ -= placeAfterPoint;
+        ++at;
+    }
+    return at;
 }
 
 void NumberScanner::step(char c) {

@@ -34,6 +34,9 @@ class NumberScanner {
     void step(char c);
     void stepDecimal(char c);
     void takeDigit(char c);
+    // Takes the digits from `at` on that follow a significant digit in the mantissa, a run at a
+    // time; gives where the run ends.
+    const char* takeSignificantDigits(const char* at, const char* end);
     void stepBased(char c);
     void takeMark(char c);
     double decimalValue() const;

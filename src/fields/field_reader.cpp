@@ -1,6 +1,7 @@
 #include "fields/field_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -17,9 +18,22 @@ constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
 static_assert(FIELD_BLANK == 0x20);
 
 // Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
+// One table for each kind of field, so that a byte costs one look-up.
+constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
+    std::array<std::array<bool, 256>, 2> plain{};
+    for (std::size_t number = 0; number < 2; ++number) {
+        plain[number].fill(true);
+        for (const unsigned char stop : {',', '\r', '\n', '\0'}) {
+            plain[number][stop] = false;
+        }
+        plain[number][END_OF_DATA_BYTE] = false;
+    }
+    plain[1][FIELD_BLANK] = false;
+    return plain;
+}();
+
 bool isPlain(char c, bool number) {
-    return c != ',' && c != '\r' && c != '\n' && c != '\0' &&
-           c != static_cast<char>(END_OF_DATA_BYTE) && !(number && c == FIELD_BLANK);
+    return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
 }
 
 }  // namespace

@@ -108,8 +108,11 @@ void NumberScanner::take(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at != end) {
-        if (state_ == State::Mantissa && digitCount_ > 0) {
-            at = takeSignificantDigits(at, end);
+        if (state_ == State::Leading && *at >= '1' && *at <= '9') {
+            state_ = State::Mantissa;  // the place of the sign passed over, as step does
+        }
+        if (state_ == State::Mantissa) {
+            at = takeMantissaRun(at, end);
             if (at == end) {
                 return;
             }
@@ -118,14 +121,21 @@ void NumberScanner::take(std::string_view bytes) {
     }
 }
 
-const char* NumberScanner::takeSignificantDigits(const char* at, const char* end) {
-    // As takeDigit takes each of them once a significant digit has been seen.
-    const std::int64_t placeAfterPoint = point_ ? 1 : 0;
-    while (at != end && digitCount_ < MAX_SIGNIFICANT_DIGITS && isDigit(*at)) {
-        significand_ = significand_ * 10 + static_cast<std::uint64_t>(*at - '0');
-        ++digitCount_;
-        exponent_ -= placeAfterPoint;
-        ++at;
+const char* NumberScanner::takeMantissaRun(const char* at, const char* end) {
+    // As stepDecimal and takeDigit take these bytes one at a time.
+    for (; at != end; ++at) {
+        const char c = *at;
+        if (isDigit(c) && (c != '0' || digitCount_ > 0) && digitCount_ < MAX_SIGNIFICANT_DIGITS) {
+            anyDigit_ = true;
+            significand_ = significand_ * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digitCount_;
+            exponent_ -= point_ ? 1 : 0;
+        } else if (c == '.' && !point_) {
+            point_ = true;
+            pointOrExponent_ = true;
+        } else {
+            break;
+        }
     }
     return at;
 }

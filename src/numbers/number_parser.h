@@ -34,9 +34,9 @@ class NumberScanner {
     void step(char c);
     void stepDecimal(char c);
     void takeDigit(char c);
-    // Takes the digits from `at` on that follow a significant digit in the mantissa, a run at a
+    // Takes the significant digits and the one point of the mantissa from `at` on, a run at a
     // time; gives where the run ends.
-    const char* takeSignificantDigits(const char* at, const char* end);
+    const char* takeMantissaRun(const char* at, const char* end);
     void stepBased(char c);
     void takeMark(char c);
     double decimalValue() const;

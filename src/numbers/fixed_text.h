@@ -42,15 +42,6 @@ class FixedText {
         std::fill_n(bytes_.begin() + size_, count, c);
         size_ += count;
     }
-    // Makes the text `count` bytes longer and gives where they start; the caller fills them.
-    char* extend(std::size_t count) {
-        if (count > CAPACITY - size_) {
-            throw std::length_error("fixed text full");
-        }
-        char* const at = bytes_.data() + size_;
-        size_ += count;
-        return at;
-    }
     // Drops the bytes from `size` on.
     void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
     void clear() { size_ = 0; }

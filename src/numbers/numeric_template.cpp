@@ -54,34 +54,41 @@ void appendExponentForm(Text& out, const DecimalNumber& exact, int width, bool h
     out.append(exponentText(rounded.pointPosition - mantissaDigits));
 }
 
-// What stands in front of a field's integer digits (none for a value below one): blanks, the
-// sign and a "0" that fill the field to its width, or the "%" mark and the sign of a value too
-// wide for it, shown whole with no blanks in front.
-int fieldHeadLength(int width, int integerDigits, bool negative) {
-    const int needed = integerDigits + (negative ? 1 : 0);
-    return needed > width ? 1 + (negative ? 1 : 0) : width - integerDigits;
-}
-
-template <class Text>
-void appendFieldHead(Text& out, int width, int integerDigits, bool negative) {
-    const int length = fieldHeadLength(width, integerDigits, negative);
-    char* at = out.extend(static_cast<std::size_t>(length));
+// Writes, leftwards from `at`, what stands in front of a field's integer digits (none for a
+// value below one): blanks, the sign and a "0" that fill the field to its width, or the "%"
+// mark and the sign of a value too wide for it, shown whole with no blanks in front. Gives where
+// the field's text now starts.
+char* writeFieldHeadBefore(char* at, int width, int integerDigits, bool negative) {
     const int needed = integerDigits + (negative ? 1 : 0);
     if (needed > width) {
-        *at++ = OVERFLOW_MARK;
-    } else {
-        // A "0" stands before the point when there are no integer digits and room for it.
-        const bool leadingZero = integerDigits == 0 && needed < width;
-        for (int blanks = width - needed - (leadingZero ? 1 : 0); blanks > 0; --blanks) {
-            *at++ = ' ';
+        if (negative) {
+            *--at = '-';
         }
-        if (leadingZero) {
-            at[negative ? 1 : 0] = '0';
-        }
+        *--at = OVERFLOW_MARK;
+        return at;
+    }
+    // A "0" stands before the point when there are no integer digits and room for it.
+    const bool leadingZero = integerDigits == 0 && needed < width;
+    if (leadingZero) {
+        *--at = '0';
     }
     if (negative) {
-        *at = '-';
+        *--at = '-';
     }
+    for (int blanks = width - needed - (leadingZero ? 1 : 0); blanks > 0; --blanks) {
+        *--at = ' ';
+    }
+    return at;
+}
+
+// A field's text is written from its end backwards into this, then added whole.
+using FieldBytes = std::array<char, FIELD_TEXT_CAPACITY>;
+
+// Digit `index` of `decimal`, "0" where it holds no digit.
+char digitAt(const DecimalDigits& decimal, int index) {
+    return index >= 0 && index < static_cast<int>(decimal.digits.size())
+               ? decimal.digits[static_cast<std::size_t>(index)]
+               : '0';
 }
 
 // The text of one field for one value by the whole route: the decimal form, rounded, laid out.
@@ -103,12 +110,20 @@ void appendFieldInFull(Text& out, const NumericField& field, int width, int deci
         return;
     }
 
-    appendFieldHead(out, width, integerDigits, shown.negative);
-    appendDigits(out, shown, 0, integerDigits);
+    FieldBytes text;
+    char* const end = text.data() + text.size();
+    char* at = end;
     if (field.hasPoint) {
-        out.push_back('.');
-        appendDigits(out, shown, shown.pointPosition, decimals);
+        for (int i = decimals - 1; i >= 0; --i) {
+            *--at = digitAt(shown, shown.pointPosition + i);
+        }
+        *--at = '.';
     }
+    for (int i = integerDigits - 1; i >= 0; --i) {
+        *--at = digitAt(shown, i);
+    }
+    at = writeFieldHeadBefore(at, width, integerDigits, shown.negative);
+    out.append(std::string_view(at, static_cast<std::size_t>(end - at)));
 }
 
 // A value times ten to the field's decimals, rounded half up on its magnitude to a whole
@@ -193,35 +208,31 @@ std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals) {
     return ScaledValue{negative, whole + (rest >= half ? 1 : 0)};
 }
 
-// Writes `count` decimal digits of `number` (its last ones) ending before `end`.
-void writeDigitsBefore(char* end, std::uint64_t number, int count) {
-    for (; count > 0; --count) {
-        *--end = static_cast<char>('0' + number % 10);
-        number /= 10;
-    }
-}
-
 // The field's text for a scaled value; false, with nothing added, for the exponent form.
 template <class Text>
 bool appendScaledField(Text& out, const NumericField& field, int width, int decimals,
                        const ScaledValue& scaled) {
-    const std::uint64_t unit = TEN_POWERS[static_cast<std::size_t>(decimals)];
-    const std::uint64_t whole = scaled.magnitude / unit;
-    int integerDigits = 0;
-    for (std::uint64_t rest = whole; rest != 0; rest /= 10) {
-        ++integerDigits;
+    FieldBytes text;
+    char* const end = text.data() + text.size();
+    char* at = end;
+    std::uint64_t rest = scaled.magnitude;
+    if (field.hasPoint) {
+        for (int i = 0; i < decimals; ++i) {
+            *--at = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        *--at = '.';
     }
+    char* const integerEnd = at;
+    for (; rest != 0; rest /= 10) {
+        *--at = static_cast<char>('0' + rest % 10);
+    }
+    const auto integerDigits = static_cast<int>(integerEnd - at);
     if (integerDigits + (scaled.negative ? 1 : 0) - width >= EXPONENT_FORM_EXCESS) {
         return false;
     }
-    appendFieldHead(out, width, integerDigits, scaled.negative);
-    char* const at = out.extend(static_cast<std::size_t>(integerDigits) +
-                                (field.hasPoint ? 1 + static_cast<std::size_t>(decimals) : 0));
-    writeDigitsBefore(at + integerDigits, whole, integerDigits);
-    if (field.hasPoint) {
-        at[integerDigits] = '.';
-        writeDigitsBefore(at + integerDigits + 1 + decimals, scaled.magnitude % unit, decimals);
-    }
+    at = writeFieldHeadBefore(at, width, integerDigits, scaled.negative);
+    out.append(std::string_view(at, static_cast<std::size_t>(end - at)));
     return true;
 }
 

@@ -97,8 +97,16 @@ unsigned char FieldReader::startField() {
 }
 
 void FieldReader::collectNumber(NumberSink& text) {
-    startField();
-    pushBack();
+    // Most number fields start at once, at a byte in the buffer that is neither a blank nor the
+    // end of the data; only the others need startField's rules.
+    const bool startsAtOnce =
+        !lineFeedMayFollow_ && !ended_ && position_ < length_ &&
+        buffer_[position_] != FIELD_BLANK &&
+        (characterDevice_ || static_cast<unsigned char>(buffer_[position_]) != END_OF_DATA_BYTE);
+    if (!startsAtOnce) {
+        startField();
+        pushBack();
+    }
     collectUnquoted(FieldKind::Number, text);
 }
 
@@ -128,6 +136,11 @@ void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
             }
             text.append(std::string_view(buffer_.data() + position_, at - position_));
             position_ = at;
+            // A comma in the buffer ends the field as nextByte would give it.
+            if (at < length_ && buffer_[at] == ',') {
+                ++position_;
+                return;
+            }
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte) {

@@ -163,7 +163,7 @@ constexpr std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> FIVE_POWERS = [] {
 }();
 
 // The scaled value when whole-number arithmetic gives it exactly as the whole route would.
-std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals) {
+inline std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals) {
     if (decimals > MAX_SCALED_DECIMALS) {
         return std::nullopt;
     }

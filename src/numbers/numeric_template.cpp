@@ -134,15 +134,14 @@ struct ScaledValue {
 };
 
 // The whole-number route takes up to this many decimals and values below SCALED_BOUND once
-// scaled. There the value has at most 10 digits down to the last decimal, so its 16-digit
-// decimal form rounds it at least 6 places further down, at 0.5 x 10^-6 of the last decimal or
-// finer: the two roundings in a row give the one rounding of the exact value unless that lies
-// this close below a halfway point, which is left to the whole route.
+// scaled, and rounds the exact value once. The whole route rounds it twice, to 16 digits and
+// then at the last decimal; the two agree here. A float M x 2^-k with a 24-bit M, times 10^d,
+// lies on a grid of 2^-(k-d) units of the last decimal, so when it is not on a halfway point it
+// is at least that far from one; the 16-digit rounding moves it by at most half a unit of its
+// 16th digit, below 2^-(k-d) for any d up to 11 (5^d x 2^23 < 10^15), so it never reaches or
+// passes a halfway point, and one on it (11 digits at most) it leaves where it is.
 constexpr int MAX_SCALED_DECIMALS = 9;
 constexpr std::uint64_t SCALED_BOUND = 10'000'000'000ULL;
-// The halfway zone left to the whole route is 2^-NEAR_HALF_BITS of the last decimal wide (above
-// 0.5 x 10^-6).
-constexpr int NEAR_HALF_BITS = 20;
 
 constexpr std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> TEN_POWERS = [] {
     std::array<std::uint64_t, MAX_SCALED_DECIMALS + 1> powers{};
@@ -200,9 +199,7 @@ inline std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals)
     const std::uint64_t whole = product >> places;
     const std::uint64_t rest = product & ((std::uint64_t{1} << places) - 1);
     const std::uint64_t half = std::uint64_t{1} << (places - 1);
-    const std::uint64_t nearHalf =
-        places > NEAR_HALF_BITS ? std::uint64_t{1} << (places - NEAR_HALF_BITS) : 0;
-    if (whole >= SCALED_BOUND || (rest < half && half - rest <= nearHalf)) {
+    if (whole >= SCALED_BOUND) {
         return std::nullopt;
     }
     return ScaledValue{negative, whole + (rest >= half ? 1 : 0)};

@@ -32,7 +32,7 @@ done
 
 echo "== building the release binary (build-release), the floor and the round timer"
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DWAYP_TESTS=OFF >/dev/null
-cmake --build "$root/build-release" -j8 --target wayp >/dev/null
+cmake --build "$root/build-release" -j6 --target wayp >/dev/null
 wayp=$root/build-release/wayp
 
 # A short directory: the program refuses paths longer than 129 characters.

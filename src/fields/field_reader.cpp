@@ -1,6 +1,7 @@
 #include "fields/field_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -17,9 +18,22 @@ constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
 static_assert(FIELD_BLANK == 0x20);
 
 // Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
+// One table for each kind of field, so that a byte costs one look-up.
+constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
+    std::array<std::array<bool, 256>, 2> plain{};
+    for (std::size_t number = 0; number < 2; ++number) {
+        plain[number].fill(true);
+        for (const unsigned char stop : {',', '\r', '\n', '\0'}) {
+            plain[number][stop] = false;
+        }
+        plain[number][END_OF_DATA_BYTE] = false;
+    }
+    plain[1][FIELD_BLANK] = false;
+    return plain;
+}();
+
 bool isPlain(char c, bool number) {
-    return c != ',' && c != '\r' && c != '\n' && c != '\0' &&
-           c != static_cast<char>(END_OF_DATA_BYTE) && !(number && c == FIELD_BLANK);
+    return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -83,8 +97,16 @@ unsigned char FieldReader::startField() {
 }
 
 void FieldReader::collectNumber(NumberSink& text) {
-    startField();
-    pushBack();
+    // Most number fields start at once, at a byte in the buffer that is neither a blank nor the
+    // end of the data; only the others need startField's rules.
+    const bool startsAtOnce =
+        !lineFeedMayFollow_ && !ended_ && position_ < length_ &&
+        buffer_[position_] != FIELD_BLANK &&
+        (characterDevice_ || static_cast<unsigned char>(buffer_[position_]) != END_OF_DATA_BYTE);
+    if (!startsAtOnce) {
+        startField();
+        pushBack();
+    }
     collectUnquoted(FieldKind::Number, text);
 }
 
@@ -114,6 +136,11 @@ void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
             }
             text.append(std::string_view(buffer_.data() + position_, at - position_));
             position_ = at;
+            // A comma in the buffer ends the field as nextByte would give it.
+            if (at < length_ && buffer_[at] == ',') {
+                ++position_;
+                return;
+            }
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte) {

@@ -182,6 +182,13 @@ void FileSlot::writeText(std::string_view bytes) {
         writeToDevice(bytes);
         return;
     }
+    if (bytes.size() <= FILE_BUFFER_SIZE - fill_) {
+        // Most items fit in the buffer as it stands.
+        std::copy_n(bytes.begin(), bytes.size(),
+                    buffer_.begin() + static_cast<std::ptrdiff_t>(fill_));
+        fill_ += bytes.size();
+        return;
+    }
     while (!bytes.empty()) {
         // A full buffer goes out only when another byte needs its room.
         if (fill_ == FILE_BUFFER_SIZE) {

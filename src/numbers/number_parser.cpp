@@ -105,9 +105,39 @@ void NumberScanner::take(char c) {
 }
 
 void NumberScanner::take(std::string_view bytes) {
-    for (const char c : bytes) {
-        step(c);
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at != end) {
+        if (state_ == State::Leading && *at >= '1' && *at <= '9') {
+            state_ = State::Mantissa;  // the place of the sign passed over, as step does
+        }
+        if (state_ == State::Mantissa) {
+            at = takeMantissaRun(at, end);
+            if (at == end) {
+                return;
+            }
+        }
+        step(*at++);
     }
+}
+
+const char* NumberScanner::takeMantissaRun(const char* at, const char* end) {
+    // As stepDecimal and takeDigit take these bytes one at a time.
+    for (; at != end; ++at) {
+        const char c = *at;
+        if (isDigit(c) && (c != '0' || digitCount_ > 0) && digitCount_ < MAX_SIGNIFICANT_DIGITS) {
+            anyDigit_ = true;
+            significand_ = significand_ * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digitCount_;
+            exponent_ -= point_ ? 1 : 0;
+        } else if (c == '.' && !point_) {
+            point_ = true;
+            pointOrExponent_ = true;
+        } else {
+            break;
+        }
+    }
+    return at;
 }
 
 void NumberScanner::step(char c) {

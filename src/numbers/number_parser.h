@@ -34,6 +34,9 @@ class NumberScanner {
     void step(char c);
     void stepDecimal(char c);
     void takeDigit(char c);
+    // Takes the significant digits and the one point of the mantissa from `at` on, a run at a
+    // time; gives where the run ends.
+    const char* takeMantissaRun(const char* at, const char* end);
     void stepBased(char c);
     void takeMark(char c);
     double decimalValue() const;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -109,6 +110,11 @@ using TemplateText = FixedText<2 * (MAX_TEMPLATE_TEXT + FIELD_TEXT_CAPACITY)>;
 // too wide takes a "%"-marked exponent form. An infinite or undefined value, which the program
 // never holds, shows as "%INF", "%-INF" or "%NAN".
 FieldText formatField(const NumericField& field, TemplateValue value);
+// The two ways formatField takes, apart, so that each can be checked against the other: the
+// whole-number way, for a value that shows with few digits (nothing when it does not apply),
+// and the whole way through the value's decimal form, which applies to every value.
+std::optional<FieldText> formatScaledField(const NumericField& field, TemplateValue value);
+FieldText formatFieldInFull(const NumericField& field, TemplateValue value);
 
 // Writes the template with `values` set into its fields, without a line end, in one
 // writeTemplateText call (or more, only when the text outgrows a TemplateText). The walk starts at

@@ -15,7 +15,11 @@ PosixStandardStreams::PosixStandardStreams(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       inputIsConsole_(::isatty(inputFd) == 1),
-      outputIsConsole_(::isatty(outputFd) == 1) {}
+      outputIsConsole_(::isatty(outputFd) == 1) {
+    // Room for a full block and the item that fills it, so that held output is not moved as it
+    // grows.
+    pending_.reserve(2 * OUTPUT_BLOCK_SIZE);
+}
 
 PosixStandardStreams::~PosixStandardStreams() {
     flushOutput();

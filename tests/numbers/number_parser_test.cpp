@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "support/failure_of.h"
 
@@ -25,6 +26,18 @@ TEST_P(ParseNumberValue, GivesTheNearestDouble) {
     const double value = parseNumber(c.text);
     EXPECT_EQ(value, c.value) << "text: " << ::testing::PrintToString(c.text);
     EXPECT_FALSE(std::signbit(value) && value == 0) << "a negative zero";
+    // Fed in pieces (runs are taken whole, single bytes one at a time), the value is the same.
+    NumberScanner byBytes;
+    for (const char byte : c.text) {
+        byBytes.take(byte);
+    }
+    EXPECT_EQ(byBytes.value(), value) << "byte by byte: " << ::testing::PrintToString(c.text);
+    for (std::size_t cut = 1; cut < c.text.size() && cut < 64; ++cut) {
+        NumberScanner inTwo;
+        inTwo.take(std::string_view(c.text).substr(0, cut));
+        inTwo.take(std::string_view(c.text).substr(cut));
+        EXPECT_EQ(inTwo.value(), value) << "cut at " << cut << ": " << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,140 @@
+// The whole-number way of showing a field against the whole way through the decimal form, over
+// the values where they could part: halfway cases at every number of decimals, values next to
+// them, signs, zeros, widened and exponent-form fields, the ends of the range.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numbers/numeric_template.h"
+
+namespace wayp {
+namespace {
+
+const NumericField FIELDS[] = {
+    {4, true, 2}, {2, false, 0}, {3, false, 0}, {1, true, 0},  {0, true, 3}, {1, false, 0},
+    {6, true, 9}, {4, true, 5},  {2, true, 1},  {0, false, 0}, {3, true, 7}, {5, true, 24},
+};
+
+// Counts the values the whole-number way took, so that a test also shows it is used.
+int checkAgainstTheWholeWay(float value) {
+    int taken = 0;
+    for (const NumericField& field : FIELDS) {
+        const FieldText full = formatFieldInFull(field, value);
+        if (const std::optional<FieldText> scaled = formatScaledField(field, value)) {
+            ++taken;
+            EXPECT_EQ(scaled->view(), full.view())
+                << "value " << std::bit_cast<std::uint32_t>(value) << " (" << value
+                << ") in a field of " << field.integerPositions << "." << field.decimalPositions;
+        }
+        EXPECT_EQ(formatField(field, value).view(), full.view());
+    }
+    return taken;
+}
+
+// A value and the floats on either side of it.
+int checkAround(float value) {
+    return checkAgainstTheWholeWay(std::nextafter(value, -INFINITY)) +
+           checkAgainstTheWholeWay(value) +
+           checkAgainstTheWholeWay(std::nextafter(value, INFINITY));
+}
+
+TEST(ScaledField, AgreesOnCostsOfUpToTwoDecimals) {
+    int taken = 0;
+    for (int hundredths = -2'000'000; hundredths <= 2'000'000; hundredths += 7) {
+        taken += checkAgainstTheWholeWay(static_cast<float>(hundredths) / 100.0F);
+    }
+    EXPECT_GT(taken, 1'000'000);
+}
+
+TEST(ScaledField, AgreesAtAndNextToHalfwayPoints) {
+    int taken = 0;
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const double unit = std::pow(10.0, -decimals);
+        for (int k = -3000; k <= 3000; ++k) {
+            // Halfway between two shown values, and a few of them far up the range.
+            taken += checkAround(static_cast<float>((k + 0.5) * unit));
+            taken += checkAround(static_cast<float>((k * 99991 + 0.5) * unit));
+        }
+    }
+    // Halfway points that are floats exactly: k + 0.5, k + 0.25, k + 0.125 at one decimal fewer.
+    for (int k = -5000; k <= 5000; ++k) {
+        taken += checkAround(static_cast<float>(k) + 0.5F);
+        taken += checkAround(static_cast<float>(k) / 8.0F);
+        taken += checkAround(static_cast<float>(k) / 1024.0F);
+    }
+    EXPECT_GT(taken, 100'000);
+}
+
+TEST(ScaledField, AgreesOnSignsZerosAndTheEndsOfTheRange) {
+    const float values[] = {0.0F,
+                            -0.0F,
+                            -0.004F,
+                            -0.005F,
+                            0.005F,
+                            -0.5F,
+                            0.5F,
+                            9.995F,
+                            -9.995F,
+                            9999.995F,
+                            99999.99F,
+                            -99999.99F,
+                            1e7F,
+                            12345.6F,
+                            1e9F,
+                            9999999999.0F,
+                            1e10F,
+                            -1e10F,
+                            1e30F,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            1e-30F,
+                            -1e-30F,
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(),
+                            std::ldexp(1.0F, -60),
+                            std::ldexp(1.0F, -40),
+                            std::ldexp(1.0F, 33)};
+    for (const float value : values) {
+        checkAround(value);
+    }
+    // Every 16-bit integer in a field of up to 9 decimals, the exponent form aside.
+    for (int n = -32768; n <= 32767; n += 13) {
+        for (const NumericField& field : FIELDS) {
+            const auto integer = static_cast<std::int16_t>(n);
+            const FieldText full = formatFieldInFull(field, integer);
+            const std::optional<FieldText> scaled = formatScaledField(field, integer);
+            if (field.decimalPositions <= 9 && full.view().find('E') == std::string_view::npos) {
+                ASSERT_TRUE(scaled) << n;
+            }
+            if (scaled) {
+                EXPECT_EQ(scaled->view(), full.view()) << n;
+            }
+        }
+    }
+}
+
+TEST(ScaledField, AgreesOnRandomFloats) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<std::uint32_t> anyBits;
+    // Exponents around the places shown, where the whole-number way applies.
+    std::uniform_int_distribution<int> exponents(-45, 40);
+    std::uniform_real_distribution<float> mantissas(1.0F, 2.0F);
+    for (int i = 0; i < 40'000; ++i) {
+        const float value = std::bit_cast<float>(anyBits(random));
+        if (std::isfinite(value)) {
+            checkAgainstTheWholeWay(value);
+        }
+        checkAgainstTheWholeWay(std::ldexp(mantissas(random), exponents(random)) *
+                                (i % 2 == 0 ? 1.0F : -1.0F));
+    }
+}
+
+}  // namespace
+}  // namespace wayp

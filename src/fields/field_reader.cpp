@@ -215,7 +215,10 @@ void FieldReader::skipUnquotedText() {
 
 void FieldReader::skipBlanks() {
     for (;;) {
-        if (lineFeedMayFollow_ || ended_) {
+        // After a CR or at the end every byte goes through nextByte; at a block's end it takes
+        // the next block (or meets the end), and the scan below goes on in that block.
+        const bool byteByByte = lineFeedMayFollow_ || ended_;
+        if (byteByByte || position_ == length_) {
             const std::optional<unsigned char> byte = nextByte();
             if (!byte) {
                 return;
@@ -224,17 +227,8 @@ void FieldReader::skipBlanks() {
                 pushBack();
                 return;
             }
-            continue;
-        }
-        if (position_ == length_) {
-            // Let nextByte take the next block (or meet the end) and look at its first byte.
-            const std::optional<unsigned char> byte = nextByte();
-            if (!byte) {
-                return;
-            }
-            if (*byte != FIELD_BLANK) {
-                pushBack();
-                return;
+            if (byteByByte) {
+                continue;
             }
         }
         const char* at = buffer_.data() + position_;

@@ -1,7 +1,6 @@
 #include "channels/console_channel.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "channels/cp437.h"
@@ -47,18 +46,9 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
     showOnScreen(bytes);
 }
 
-std::optional<FailureCode> ConsoleChannel::outputFailureFor(int error) {
-    // A full disk is a failure here as on the result file, and so is a hardware fault; what a
-    // closed pipe does not take is passed over.
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
-        return FailureCode::DiskFull;
-    }
-    return hardwareFailureForError(error);
-}
-
 void ConsoleChannel::raiseOutputFailure() {
     if (const int error = output_->takeOutputError()) {
-        if (const auto failure = outputFailureFor(error)) {
+        if (const auto failure = standardOutputFailureForError(error)) {
             throw RunError(*failure);
         }
     }

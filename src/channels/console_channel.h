@@ -60,7 +60,6 @@ class ConsoleChannel : public TextChannel {
     void writeBytes(std::string_view bytes);
     void raiseOutputFailure();
     void showCursor();
-    static std::optional<FailureCode> outputFailureFor(int error);
 
     Screen& screen_;
     StandardStreams* output_;

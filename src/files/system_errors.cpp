@@ -97,4 +97,11 @@ std::optional<FailureCode> hardwareFailureForError(int error) {
     return error == EIO ? FailureCode::DeviceIoError : unitFailure(error);
 }
 
+std::optional<FailureCode> standardOutputFailureForError(int error) {
+    if (error == 0 || error == ENOSPC || error == EDQUOT || error == EFBIG) {
+        return FailureCode::DiskFull;
+    }
+    return hardwareFailureForError(error);
+}
+
 }  // namespace wayp

@@ -25,4 +25,9 @@ FailureCode failureForError(FileStep step, int error, bool directoryMissing = fa
 // where the bytes are merely not taken.
 std::optional<FailureCode> hardwareFailureForError(int error);
 
+// The failure for an error of a write to standard output: a full disk (ENOSPC, EDQUOT, EFBIG,
+// or 0 for a write that took nothing) is Disk full, as on the result file, and a hardware fault
+// is its own failure; none for what is only passed over, such as a closed pipe.
+std::optional<FailureCode> standardOutputFailureForError(int error);
+
 }  // namespace wayp

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 #include "failure/run_error.h"
@@ -50,14 +49,16 @@ std::string render(ViewKind kind, const StageProblem& problem, const SolutionMod
     return {};
 }
 
-// A reader that stops early (a closed pipe) takes nothing more and is no failure; a full disk is
-// Disk full, a hardware fault its own failure.
+// Standard output fails as it does for the run: a reader that stops early (a closed pipe) is
+// no failure, a full disk is Disk full, a hardware fault its own failure.
 void writeView(const std::string& text) {
-    if (writeAll(STDOUT_FILENO, text.data(), text.size()) || errno == EPIPE) {
+    errno = 0;  // stays 0 when a write takes nothing without an error
+    if (writeAll(STDOUT_FILENO, text.data(), text.size())) {
         return;
     }
-    const int error = errno;
-    throw RunError(hardwareFailureForError(error).value_or(FailureCode::DiskFull));
+    if (const auto failure = standardOutputFailureForError(errno)) {
+        throw RunError(*failure);
+    }
 }
 
 // The name as given, with every byte a terminal could take for a control shown as \xHH.
@@ -79,8 +80,6 @@ std::string printableName(const std::string& name) {
 }  // namespace
 
 int runView(ViewKind kind, const std::string& dataName) {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
     // The top of a view: the one place its failure is caught and reported.
     try {
         const StageProblem problem = readProblem(dataName);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "numbers/powers.h"
+
 namespace wayp {
 namespace {
 
@@ -25,14 +27,7 @@ constexpr int MAX_WIDE_PLACES = 44;
 // The most decimal digits a whole number below 2^128 has.
 constexpr int WIDE_DIGITS = 39;
 
-constexpr std::array<WideUnsigned, MAX_WIDE_PLACES + 1> POWERS_OF_FIVE = [] {
-    std::array<WideUnsigned, MAX_WIDE_PLACES + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 5;
-    }
-    return powers;
-}();
+constexpr auto POWERS_OF_FIVE = powersOf<WideUnsigned, MAX_WIDE_PLACES + 1>(5);
 
 constexpr std::array<WideUnsigned, WIDE_DIGITS> POWERS_OF_TEN = [] {
     std::array<WideUnsigned, WIDE_DIGITS> powers{};

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "failure/run_error.h"
+#include "numbers/powers.h"
 
 namespace wayp {
 namespace {
@@ -37,14 +38,7 @@ bool isDigit(char c) {
 
 // Every power of ten up to here is a double exactly.
 constexpr int LARGEST_EXACT_POWER = 22;
-constexpr std::array<double, LARGEST_EXACT_POWER + 1> EXACT_POWERS_OF_TEN = [] {
-    std::array<double, LARGEST_EXACT_POWER + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10;
-    }
-    return powers;
-}();
+constexpr auto EXACT_POWERS_OF_TEN = powersOf<double, LARGEST_EXACT_POWER + 1>(10);
 // Whole numbers of up to this many digits are doubles exactly (below 2^53).
 constexpr int EXACT_DIGITS = 15;
 

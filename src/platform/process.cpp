@@ -114,11 +114,6 @@ void installTerminalSignalHandlers() {
     installNoteHandler(SIGCONT, continued);
 }
 
-void installSignalHandlers() {
-    ignoreRefusedWriteSignals();
-    installTerminalSignalHandlers();
-}
-
 void endProcess(int status) {
     restoreTerminal();
     std::exit(status);

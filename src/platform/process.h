@@ -16,9 +16,6 @@ void ignoreRefusedWriteSignals();
 // for the screen to take up (window_events.h). Call once.
 void installTerminalSignalHandlers();
 
-// Both of the above.
-void installSignalHandlers();
-
 // Restores the terminal (screen reset and the modes found) and ends the process with `status`.
 // It ends by std::exit: static objects are destroyed, but objects on the stack are not, so the
 // caller flushes its own buffers (screen, standard output, files) before.

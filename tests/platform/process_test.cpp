@@ -29,6 +29,12 @@ using testing::sameModes;
 // The program's start on the pseudo-terminal: handlers, the terminal, the screen set up.
 // `controlling` makes the pseudo-terminal the child's controlling terminal, so that keys typed
 // there raise signals.
+// How the program starts at a terminal: the refused writes ignored, the handlers installed.
+void installSignalHandlers() {
+    ignoreRefusedWriteSignals();
+    installTerminalSignalHandlers();
+}
+
 void startOn(const PseudoTerminal& pty, bool controlling) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would dump one

@@ -53,7 +53,7 @@ int runToEnd(RunDriver& driver, FailedRunServices& failed) {
 
 int runDialogue(const std::vector<std::string>& givenNames) {
     PosixStandardStreams streams;
-    Terminal terminal;
+    Terminal terminal(streams.outputIsConsole());
     const ConsoleSetup setup =
         chooseConsole({streams.inputIsConsole(), streams.outputIsConsole(), terminal.present(),
                        terminal.drawable(), terminal.utf8()});

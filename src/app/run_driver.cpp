@@ -7,8 +7,18 @@
 #include "solver/backward_solver.h"
 #include "solver/problem_loader.h"
 #include "solver/route_tracer.h"
+#include "solver/stage_problem.h"
 
 namespace wayp {
+namespace {
+
+// The problem is built straight into the caller's object: no copy of its tables on the stack.
+StageProblem readProblem(FileSlot& slot) {
+    FieldReader reader(slot);
+    return loadProblem(reader);
+}
+
+}  // namespace
 
 RunDriver::RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
                      TextChannel& resultFile)
@@ -31,10 +41,7 @@ void RunDriver::run() {
     step_ = RunStep::OpenDataFile;
     slot_.openDataFile(dataFileName_);
     step_ = RunStep::LoadProblem;
-    {
-        FieldReader reader(slot_);
-        problem_ = loadProblem(reader);
-    }
+    const StageProblem problem = readProblem(slot_);
     step_ = RunStep::CloseDataFile;
     slot_.closeFile();
 
@@ -43,12 +50,13 @@ void RunDriver::run() {
     slot_.createResultFile(resultFileName_);
 
     step_ = RunStep::Solve;
-    solveBackward(problem_, solution_);
-    traceRoute(problem_, solution_);
+    StageSolution solution;
+    solveBackward(problem, solution);
+    traceRoute(problem, solution);
 
     step_ = RunStep::WriteReport;
     console_.clear();
-    writeReport(problem_, solution_, resultFile_, console_);
+    writeReport(problem, solution, resultFile_, console_);
     step_ = RunStep::CloseResultFile;
     slot_.closeFile();
 

@@ -7,7 +7,6 @@
 #include "entry/entry_reader.h"
 #include "failure/failure_address.h"
 #include "files/file_slot.h"
-#include "solver/stage_problem.h"
 
 namespace wayp {
 
@@ -25,7 +24,8 @@ struct NameEditing {
 };
 
 // One run: the two names, the problem loaded, solved and reported, the run ended. It owns
-// every piece of state of the run. A failing step raises RunError (or BreakRequest while a
+// every piece of state of the run (the problem and its solution as locals of run(), loaded
+// and solved where they stay). A failing step raises RunError (or BreakRequest while a
 // name is typed); the driver catches nothing and tells which step was in progress.
 class RunDriver {
   public:
@@ -49,8 +49,6 @@ class RunDriver {
     RunStep step_ = RunStep::DataFileEntry;
     std::string dataFileName_;
     std::string resultFileName_;
-    StageProblem problem_;
-    StageSolution solution_;
 };
 
 }  // namespace wayp

@@ -32,12 +32,14 @@ DirectoryResult PosixFileSystem::currentDirectory() {
     if (currentDirectory_) {
         return *currentDirectory_;
     }
-    std::array<char, PATH_MAX> buffer{};
+    // Most directories fit a short buffer, left unfilled: a run calls this at its deepest,
+    // where a page-sized array would cost a page of stack.
+    std::array<char, 256> buffer;
     if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
         currentDirectory_ = DirectoryResult{std::string(buffer.data()), 0};
         return *currentDirectory_;
     }
-    // Grows the buffer for a directory deeper than PATH_MAX allows.
+    // Grows the buffer for a longer directory name.
     std::vector<char> deeper(buffer.size());
     int error = errno;
     while (error == ERANGE && deeper.size() <= (1u << 20)) {

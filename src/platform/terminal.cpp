@@ -57,10 +57,10 @@ bool isAddressableTerm(const char* term) {
     return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-Terminal::Terminal() {
+Terminal::Terminal(bool outputIsTerminal) {
     int fd = -1;
     bool owns = false;
-    if (::isatty(STDOUT_FILENO) == 1) {
+    if (outputIsTerminal) {
         fd = STDOUT_FILENO;
     } else {
         fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -39,10 +39,11 @@ bool isAddressableTerm(const char* term);
 // the terminal as it was found.
 class Terminal {
   public:
-    // Finds the controlling terminal: standard output when it is a terminal, otherwise
-    // /dev/tty when it opens, otherwise none. The size is read once, here, and the codeset
-    // from the locale in effect (main sets the user's), when a terminal is found.
-    Terminal();
+    // Finds the controlling terminal: standard output when it is a terminal (which the caller
+    // has already asked of it, so it is not asked again), otherwise /dev/tty when it opens,
+    // otherwise none. The size is read once, here, and the codeset from the locale in effect
+    // (main sets the user's), when a terminal is found.
+    explicit Terminal(bool outputIsTerminal);
     // A terminal over `fd` (-1 for none) with the facts given; the descriptor stays the caller's.
     Terminal(int fd, const TerminalFacts& facts);
     ~Terminal();

@@ -198,7 +198,7 @@ TEST(Terminal, FindsStandardOutputThenTheControllingTerminal) {
             ::setenv("TERM", c.term, 1);
             // The program sets the locale once at start; the child does it for itself.
             std::setlocale(LC_ALL, "C.UTF-8");
-            const Terminal terminal;
+            const Terminal terminal(::isatty(STDOUT_FILENO) == 1);
             std::string facts = terminal.present() ? "present" : "absent";
             facts += terminal.fd() == STDOUT_FILENO ? " fd1 " : " other ";
             facts += std::to_string(terminal.columns()) + "x" + std::to_string(terminal.rows());

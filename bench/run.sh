@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # wayp against the floor of its run: a static program that does exactly the I/O a run must do
-# (bench/floor.c), and against cat writing the report to a file. Three data files: the largest
-# network the tables hold (tests/data/largest.dat), the same with a 1 MiB title, and the same
-# with 1 MiB of blanks between its fields. For each it prints
-#   - the median and the 10th-90th percentiles of the per-round ratios wayp/floor and wayp/cat
-#     (paired rounds in shuffled order: bench/rounds.cpp);
+# (bench/floor.c), against the same floor making the calls of wayp's I/O and terminal rules as
+# well (floor --rules), and against cat writing the report to a file. Three data files: the
+# largest network the tables hold (tests/data/largest.dat), the same with a 1 MiB title, and
+# the same with 1 MiB of blanks between its fields. For each it prints
+#   - the median and the 10th-90th percentiles of the per-round ratios wayp/floor, wayp/rules
+#     and wayp/cat (paired rounds in shuffled order: bench/rounds.cpp);
 #   - the peak resident memory of each program;
 #   - the system calls of each (strace -c), and wayp's by name;
 #   - how wayp uses its files (bench/syscalls.py on an strace log: 512-byte blocks to the result
@@ -12,13 +13,13 @@
 # and exits 1 when a target is missed. Standard input and output are files, there is no
 # terminal, and every program runs with the same environment (PATH=/usr/bin:/bin LC_ALL=C).
 #
-# Usage: bench/run.sh [ROUNDS]   (300 by default, after 10 rounds not counted)
+# Usage: bench/run.sh [ROUNDS]   (2000 by default, after 10 rounds not counted)
 # Needs cmake, a C++ and a C compiler with a static C library, python3 and strace.
 # The logs of the last run stay in bench/out/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=${1:-300}
+rounds=${1:-2000}
 floor_ratio_target=1.05
 ignored_ratio_target=1.10
 rss_target_kib=1024
@@ -113,18 +114,24 @@ for data in largest.dat title.dat blanks.dat; do
   timings=$("${clean_env[@]}" ./rounds "$rounds" \
     wayp "$data.input" "$data.stdout" "$wayp" \; \
     floor "$data.input" floor.stdout "$floor" "$result_bytes" "$output_bytes" \; \
+    rules "$data.input" rules.stdout "$floor" --rules "$result_bytes" "$output_bytes" \; \
     cat "$data.report" cat.stdout "$cat" \;)
   wayp_calls=$(count_calls "$data.input" "$data.stdout" "wayp-$data.strace" "$wayp")
   floor_calls=$(count_calls "$data.input" floor.stdout "floor-$data.strace" "$floor" \
     "$result_bytes" "$output_bytes")
+  rules_calls=$(count_calls "$data.input" rules.stdout "rules-$data.strace" "$floor" --rules \
+    "$result_bytes" "$output_bytes")
   cat_calls=$(count_calls "$data.report" cat.stdout "cat-$data.strace" "$cat")
   wayp_rss=$(peak_memory "$data.input" "$data.stdout" "$wayp")
   floor_rss=$(peak_memory "$data.input" floor.stdout "$floor" "$result_bytes" "$output_bytes")
+  rules_rss=$(peak_memory "$data.input" rules.stdout "$floor" --rules "$result_bytes" \
+    "$output_bytes")
   cat_rss=$(peak_memory "$data.report" cat.stdout "$cat")
 
   target=$ignored_ratio_target
   [ "$data" = largest.dat ] && target=$floor_ratio_target
   read -r _ _ floor_median floor_low floor_high < <(grep '^ratio wayp/floor' <<<"$timings")
+  read -r _ _ rules_median rules_low rules_high < <(grep '^ratio wayp/rules' <<<"$timings")
   read -r _ _ cat_median cat_low cat_high < <(grep '^ratio wayp/cat' <<<"$timings")
   verdict=ok
   python3 -c "import sys; sys.exit(0 if $floor_median <= $target else 1)" || verdict=MISSED
@@ -133,9 +140,11 @@ for data in largest.dat title.dat blanks.dat; do
     "$output_bytes to standard output; $rounds rounds"
   show "$(printf '%-12s %-8s %s' 'wayp/floor' "$floor_median" \
     "(p10-p90 $floor_low-$floor_high; target <= $target: $verdict)")"
+  show "$(printf '%-12s %-8s %s' 'wayp/rules' "$rules_median" \
+    "(p10-p90 $rules_low-$rules_high; the floor with the calls of the I/O rules)")"
   show "$(printf '%-12s %-8s %s' 'wayp/cat' "$cat_median" "(p10-p90 $cat_low-$cat_high)")"
   [ "$verdict" = ok ] || status=1
-  for program in wayp floor cat; do
+  for program in wayp floor rules cat; do
     time_ms=$(awk -v p="$program" '$1 == "time" && $2 == p { print $3 }' <<<"$timings")
     rss_var=${program}_rss
     rss=${!rss_var}

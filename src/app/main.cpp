@@ -1,6 +1,5 @@
 // wayp: the least-cost route through a staged network, by backward recursion over the stages.
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -105,8 +104,6 @@ int runAction(const CommandAction& action) {
 
 int main(int argc, char** argv) {
     wayp::ignoreRefusedWriteSignals();
-    // The terminal's codeset comes from the user's locale; numbers never depend on it.
-    std::setlocale(LC_CTYPE, "");
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     wayp::endProcess(runAction(wayp::parseCommandLine(arguments)));
 }

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,15 @@ namespace {
 
 // The terminal whose descriptor the restore record holds; only it may change or empty it.
 const Terminal* recordOwner = nullptr;
+
+// The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG) tells the terminal's. The
+// locale is set only when there is a terminal to draw for: a run without one loads none. (A
+// locale of its own through newlocale would leave the program's alone, but the static C
+// library gives such a locale no character data.) Numbers never depend on it.
+bool userCodesetIsUtf8() {
+    std::setlocale(LC_CTYPE, "");
+    return isUtf8Codeset(::nl_langinfo(CODESET));
+}
 
 }  // namespace
 
@@ -69,8 +79,7 @@ Terminal::Terminal(bool outputIsTerminal) {
     TerminalFacts facts;
     if (fd >= 0) {
         facts.size = windowSizeOf(fd);
-        // The codeset of the locale the program set at start tells the terminal's.
-        facts.utf8 = isUtf8Codeset(::nl_langinfo(CODESET));
+        facts.utf8 = userCodesetIsUtf8();
         facts.addressable = isAddressableTerm(std::getenv("TERM"));
     }
     take(fd, facts, owns);

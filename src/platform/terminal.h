@@ -13,7 +13,7 @@ struct TerminalSize {
 // What the program knows of a terminal besides its descriptor.
 struct TerminalFacts {
     TerminalSize size;
-    // The locale's codeset is UTF-8, so glyphs can be sent as themselves.
+    // The user's locale has the UTF-8 codeset, so glyphs can be sent as themselves.
     bool utf8 = false;
     // The terminal understands cursor placement and the other control sequences.
     bool addressable = false;
@@ -41,8 +41,8 @@ class Terminal {
   public:
     // Finds the controlling terminal: standard output when it is a terminal (which the caller
     // has already asked of it, so it is not asked again), otherwise /dev/tty when it opens,
-    // otherwise none. The size is read once, here, and the codeset from the locale in effect
-    // (main sets the user's), when a terminal is found.
+    // otherwise none. When one is found, its size is read once, here, and the user's locale
+    // is set (LC_CTYPE only) for its codeset.
     explicit Terminal(bool outputIsTerminal);
     // A terminal over `fd` (-1 for none) with the facts given; the descriptor stays the caller's.
     Terminal(int fd, const TerminalFacts& facts);

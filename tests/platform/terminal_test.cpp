@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -171,15 +170,20 @@ struct FindCase {
     bool outputIsTerminal;
     bool controllingTerminal;
     const char* term;
+    const char* locale;    // LC_ALL
     const char* expected;  // present, fd is 1, columns x rows, addressable, utf8
 };
 
 TEST(Terminal, FindsStandardOutputThenTheControllingTerminal) {
     const FindCase cases[] = {
-        {"output", true, false, "xterm", "present fd1 100x30 addressable utf8"},
-        {"dumb output", true, false, "dumb", "present fd1 100x30 plain utf8"},
-        {"tty", false, true, "xterm", "present other 100x30 addressable utf8"},
-        {"none", false, false, "xterm", "absent other 80x25 plain ascii"},
+        {"output", true, false, "xterm", "C.UTF-8", "present fd1 100x30 addressable utf8"},
+        {"dumb output", true, false, "dumb", "C.UTF-8", "present fd1 100x30 plain utf8"},
+        {"tty", false, true, "xterm", "C.UTF-8", "present other 100x30 addressable utf8"},
+        {"none", false, false, "xterm", "C.UTF-8", "absent other 80x25 plain ascii"},
+        {"C locale", true, false, "xterm", "C", "present fd1 100x30 addressable ascii"},
+        // A locale that is not installed is the "C" locale, whatever its name says.
+        {"missing locale", true, false, "xterm", "xx_XX.UTF-8",
+         "present fd1 100x30 addressable ascii"},
     };
     for (const FindCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,8 +200,7 @@ TEST(Terminal, FindsStandardOutputThenTheControllingTerminal) {
             }
             ::dup2(c.outputIsTerminal ? pty.device() : ends[1], STDOUT_FILENO);
             ::setenv("TERM", c.term, 1);
-            // The program sets the locale once at start; the child does it for itself.
-            std::setlocale(LC_ALL, "C.UTF-8");
+            ::setenv("LC_ALL", c.locale, 1);
             const Terminal terminal(::isatty(STDOUT_FILENO) == 1);
             std::string facts = terminal.present() ? "present" : "absent";
             facts += terminal.fd() == STDOUT_FILENO ? " fd1 " : " other ";

@@ -16,6 +16,14 @@ double candidateSum(const StageProblem& problem, const StageSolution& solution, 
     return static_cast<double>(problem.branchCost[i][j][k]) + solution.costToGo[next][k];
 }
 
+// The last index a counter takes in "for (float k = 1; k <= count; k += 1)", 0 when the loop
+// does not run: the counter takes only whole values, exactly, and each index is the counter
+// itself. The inner loops count with it; a count is at most MAX_INDEX (or not a number, which
+// runs no loop), as the loader makes sure.
+int lastCounter(float count) {
+    return count >= 1.0f ? static_cast<int>(count) : 0;
+}
+
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.
 void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) {
     const int i = tableIndex(problem.stageCount - 1.0f);
@@ -37,8 +45,8 @@ std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solu
                           int next, int chosen) {
     std::uint16_t set = 0;
     const double cost = solution.costToGo[i][j];
-    for (float branch = 1.0f; branch <= problem.nodeCount[next]; branch += 1.0f) {
-        const int k = tableIndex(branch);
+    const int lastBranch = lastCounter(problem.nodeCount[next]);
+    for (int k = 1; k <= lastBranch; ++k) {
         if (k == chosen || candidateSum(problem, solution, i, j, next, k) == cost) {
             set = static_cast<std::uint16_t>(set | 1U << k);
         }
@@ -54,7 +62,7 @@ std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solu
 void solveStage(const StageProblem& problem, StageSolution& solution, float stage) {
     const int i = tableIndex(stage);
     const int next = tableIndex(stage + 1.0f);
-    const float nextCount = problem.nodeCount[next];
+    const int lastBranch = lastCounter(problem.nodeCount[next]);
     for (float node = 1.0f; node <= problem.nodeCount[i]; node += 1.0f) {
         const int j = tableIndex(node);
         float& cost = solution.costToGo[i][j];
@@ -62,8 +70,7 @@ void solveStage(const StageProblem& problem, StageSolution& solution, float stag
         cost = toSingle(candidateSum(problem, solution, i, j, next, 1));
         label = problem.nodeLabel[next][1];
         int chosen = 1;
-        for (float branch = 2.0f; branch <= nextCount; branch += 1.0f) {
-            const int k = tableIndex(branch);
+        for (int k = 2; k <= lastBranch; ++k) {
             const double candidate = candidateSum(problem, solution, i, j, next, k);
             if (cost > candidate) {
                 cost = toSingle(candidate);

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <variant>
+
+#include "numbers/numeric_field.h"
+#include "numbers/powers.h"
+#include "numbers/whole_digits.h"
+
+namespace wayp {
+
+// How a field's text is written: from its end backwards, over blanks already in place, so that
+// the blanks in front of the digits cost nothing. Inline: every field of the report is written
+// through these.
+
+// The overflow mark in front of a value that does not fit its field.
+inline constexpr char OVERFLOW_MARK = '%';
+
+// Writes, leftwards from `at`, what stands in front of a field's integer digits: a "0" before
+// the point when there are no integer digits and room for it, and the sign; or the "%" mark and
+// the sign of a value too wide for the field, which is then shown whole. Blanks fill the rest
+// of the field's width; they are not written. Gives where the field's text starts.
+inline char* writeFieldHeadBefore(char* at, int width, int integerDigits, bool negative) {
+    const int needed = integerDigits + (negative ? 1 : 0);
+    if (needed > width) {
+        if (negative) {
+            *--at = '-';
+        }
+        *--at = OVERFLOW_MARK;
+        return at;
+    }
+    char* const start = at - (width - integerDigits);
+    if (integerDigits == 0 && needed < width) {
+        *--at = '0';
+    }
+    if (negative) {
+        *--at = '-';
+    }
+    return start;
+}
+
+// A value times ten to the field's decimals, rounded half up on its magnitude to a whole
+// number: what a field shows, as one number.
+struct ScaledValue {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+// The whole-number route takes up to this many decimals and values below SCALED_BOUND once
+// scaled, and rounds the exact value once. The whole route rounds it twice, to 16 digits and
+// then at the last decimal; the two agree here. A float M x 2^-k with a 24-bit M, times 10^d,
+// lies on a grid of 2^-(k-d) units of the last decimal, so when it is not on a halfway point it
+// is at least that far from one; the 16-digit rounding moves it by at most half a unit of its
+// 16th digit, below 2^-(k-d) for any d up to 11 (5^d x 2^23 < 10^15), so it never reaches or
+// passes a halfway point, and one on it (11 digits at most) it leaves where it is.
+inline constexpr int MAX_SCALED_DECIMALS = 9;
+inline constexpr std::uint64_t SCALED_BOUND = 10'000'000'000ULL;
+inline constexpr auto SCALED_FIVE_POWERS = powersOf<std::uint64_t, MAX_SCALED_DECIMALS + 1>(5);
+
+// The scaled value when whole-number arithmetic gives it exactly as the whole route would;
+// never for an infinite or undefined value.
+inline std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals) {
+    if (decimals > MAX_SCALED_DECIMALS) {
+        return std::nullopt;
+    }
+    if (const auto* integer = std::get_if<std::int16_t>(&value)) {
+        const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<int>(*integer)));
+        return ScaledValue{*integer < 0,
+                           magnitude * WHOLE_TEN_POWERS[static_cast<std::size_t>(decimals)]};
+    }
+    const float number = std::get<float>(value);
+    if (number == 0.0F) {
+        return ScaledValue{};  // either zero shows without a sign
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(number);
+    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
+    if (biased == 0) {
+        return std::nullopt;  // below the normal range
+    }
+    // The magnitude times 10^decimals is mantissa x 5^decimals x 2^shift exactly.
+    const std::uint64_t product =
+        ((bits & 0x7FFFFFU) | 0x800000U) * SCALED_FIVE_POWERS[static_cast<std::size_t>(decimals)];
+    const int shift = biased - 150 + decimals;
+    const bool negative = (bits >> 31) != 0;
+    if (shift >= 0) {
+        // product is 2^23 or more, so a larger shift passes the bound anyway (as do the
+        // infinities and the undefined values, whose biased exponent is 255).
+        if (shift > 18 || (product << shift) >= SCALED_BOUND) {
+            return std::nullopt;
+        }
+        return ScaledValue{negative, product << shift};
+    }
+    const int places = -shift;
+    if (places > 62) {
+        return std::nullopt;  // far below the last decimal: rare, left to the whole route
+    }
+    // Rounded half up by adding half a unit before the shift: product is below 2^24 x 5^9,
+    // far from overflowing.
+    const std::uint64_t rounded = (product + (std::uint64_t{1} << (places - 1))) >> places;
+    if (rounded >= SCALED_BOUND) {
+        return std::nullopt;
+    }
+    return ScaledValue{negative, rounded};
+}
+
+// Writes the point and the decimals of a scaled value, if the field has a point, so that they
+// end just before `end`; gives where they start and leaves the integer part in `rest`.
+template <class Whole>
+inline char* writeFractionBefore(char* end, Whole& rest, bool hasPoint, int decimals) {
+    if (!hasPoint) {
+        return end;
+    }
+    char* const at = writeDigitsBefore(end, rest, decimals);
+    *(at - 1) = '.';
+    return at - 1;
+}
+
+template <class Whole>
+inline bool writeFittingDigits(char* end, bool hasPoint, int width, int decimals, Whole rest,
+                               bool negative) {
+    char* const integerEnd = writeFractionBefore(end, rest, hasPoint, decimals);
+    // The integer digits fit beside the sign when the integer part is below 10^room; any
+    // whole number of 64 bits is below 10^20.
+    const int room = width - (negative ? 1 : 0);
+    if (room < 0 || (room < static_cast<int>(WHOLE_TEN_POWERS.size()) &&
+                     rest >= WHOLE_TEN_POWERS[static_cast<std::size_t>(room)])) {
+        return false;
+    }
+    char* const at = writeWholeBefore(integerEnd, rest);
+    writeFieldHeadBefore(at, width, static_cast<int>(integerEnd - at), negative);
+    return true;
+}
+
+// Writes the text of a scaled value that fits its field (no "%" mark) so that it ends just
+// before `end`: the width's blanks are expected in place. False, with the decimals written but
+// nothing before them, when it does not fit.
+inline bool writeFittingField(char* end, bool hasPoint, int width, int decimals,
+                              const ScaledValue& scaled) {
+    if (scaled.magnitude <= UINT32_MAX) {
+        return writeFittingDigits(end, hasPoint, width, decimals,
+                                  static_cast<std::uint32_t>(scaled.magnitude), scaled.negative);
+    }
+    return writeFittingDigits(end, hasPoint, width, decimals, scaled.magnitude, scaled.negative);
+}
+
+}  // namespace wayp

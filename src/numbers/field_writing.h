@@ -20,27 +20,31 @@ namespace wayp {
 // The overflow mark in front of a value that does not fit its field.
 inline constexpr char OVERFLOW_MARK = '%';
 
-// Writes, leftwards from `at`, what stands in front of a field's integer digits: a "0" before
-// the point when there are no integer digits and room for it, and the sign; or the "%" mark and
-// the sign of a value too wide for the field, which is then shown whole. Blanks fill the rest
-// of the field's width; they are not written. Gives where the field's text starts.
+// Writes, leftwards from `at`, what stands in front of the integer digits of a value that fits
+// its field: a "0" before the point when there are no integer digits and room for it, and the
+// sign. Blanks fill the rest of the field's width; they are not written.
+inline void writeFittingHeadBefore(char* at, int width, int integerDigits, bool negative) {
+    if (integerDigits == 0 && (negative ? 1 : 0) < width) {
+        *--at = '0';
+    }
+    if (negative) {
+        *--at = '-';
+    }
+}
+
+// Writes, leftwards from `at`, what stands in front of a field's integer digits: as above, or
+// the "%" mark and the sign of a value too wide for the field, which is then shown whole.
+// Gives where the field's text starts.
 inline char* writeFieldHeadBefore(char* at, int width, int integerDigits, bool negative) {
-    const int needed = integerDigits + (negative ? 1 : 0);
-    if (needed > width) {
+    if (integerDigits + (negative ? 1 : 0) > width) {
         if (negative) {
             *--at = '-';
         }
         *--at = OVERFLOW_MARK;
         return at;
     }
-    char* const start = at - (width - integerDigits);
-    if (integerDigits == 0 && needed < width) {
-        *--at = '0';
-    }
-    if (negative) {
-        *--at = '-';
-    }
-    return start;
+    writeFittingHeadBefore(at, width, integerDigits, negative);
+    return at - (width - integerDigits);
 }
 
 // A value times ten to the field's decimals, rounded half up on its magnitude to a whole
@@ -119,32 +123,26 @@ inline char* writeFractionBefore(char* end, Whole& rest, bool hasPoint, int deci
     return at - 1;
 }
 
-template <class Whole>
-inline bool writeFittingDigits(char* end, bool hasPoint, int width, int decimals, Whole rest,
-                               bool negative) {
+// Writes the text of a scaled value that fits its field (no "%" mark) so that it ends just
+// before `end`: the width's blanks are expected in place. False, with the decimals written but
+// nothing before them, when it does not fit, and for a magnitude beyond 32 bits, whose digits
+// would take longer divisions (wider than any field of the report).
+inline bool writeFittingField(char* end, bool hasPoint, int width, int decimals,
+                              const ScaledValue& scaled) {
+    if (scaled.magnitude > UINT32_MAX) {
+        return false;
+    }
+    auto rest = static_cast<std::uint32_t>(scaled.magnitude);
     char* const integerEnd = writeFractionBefore(end, rest, hasPoint, decimals);
     // The integer digits fit beside the sign when the integer part is below 10^room; any
-    // whole number of 64 bits is below 10^20.
-    const int room = width - (negative ? 1 : 0);
-    if (room < 0 || (room < static_cast<int>(WHOLE_TEN_POWERS.size()) &&
-                     rest >= WHOLE_TEN_POWERS[static_cast<std::size_t>(room)])) {
+    // 32-bit number is below 10^10.
+    const int room = width - (scaled.negative ? 1 : 0);
+    if (room < 0 || (room < 10 && rest >= WHOLE_TEN_POWERS[static_cast<std::size_t>(room)])) {
         return false;
     }
     char* const at = writeWholeBefore(integerEnd, rest);
-    writeFieldHeadBefore(at, width, static_cast<int>(integerEnd - at), negative);
+    writeFittingHeadBefore(at, width, static_cast<int>(integerEnd - at), scaled.negative);
     return true;
-}
-
-// Writes the text of a scaled value that fits its field (no "%" mark) so that it ends just
-// before `end`: the width's blanks are expected in place. False, with the decimals written but
-// nothing before them, when it does not fit.
-inline bool writeFittingField(char* end, bool hasPoint, int width, int decimals,
-                              const ScaledValue& scaled) {
-    if (scaled.magnitude <= UINT32_MAX) {
-        return writeFittingDigits(end, hasPoint, width, decimals,
-                                  static_cast<std::uint32_t>(scaled.magnitude), scaled.negative);
-    }
-    return writeFittingDigits(end, hasPoint, width, decimals, scaled.magnitude, scaled.negative);
 }
 
 }  // namespace wayp

@@ -103,12 +103,6 @@ void appendFieldInFull(FieldText& out, const NumericField& field, int width, int
 bool appendScaledField(FieldText& out, const NumericField& field, int width, int decimals,
                        const ScaledValue& scaled) {
     FieldBytes text;
-    if (writeFittingField(text.end(), field.hasPoint, width, decimals, scaled)) {
-        const int fraction = field.hasPoint ? decimals + 1 : 0;
-        appendFrom(out, text.end() - width - fraction, text.end());
-        return true;
-    }
-    // Too wide: shown whole behind the mark, or in the exponent form.
     std::uint64_t rest = scaled.magnitude;
     char* const integerEnd = writeFractionBefore(text.end(), rest, field.hasPoint, decimals);
     char* const at = writeWholeBefore(integerEnd, rest);

@@ -65,13 +65,13 @@ TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateV
 
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::span<const TemplateValue> values) {
-    // One step never outgrows an empty text: a template's text and one field at most.
-    TemplateText out;
-    if (walksOnce(tmpl, values) && fillPicture(out, tmpl, values)) {
-        channel.writeTemplateText(out);
+    // A walk once round fits a TemplateText: no field shows more than 8 bytes beyond its "#".
+    if (walksOnce(tmpl, values)) {
+        channel.writeTemplateText(fillTemplate(tmpl, values));
         return;
     }
-    out.clear();
+    // One step never outgrows an empty text: a template's text and one field at most.
+    TemplateText out;
     std::size_t next = 0;
     for (const TemplateValue& value : values) {
         TemplateText step;

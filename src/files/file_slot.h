@@ -1,11 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "channels/short_copy.h"
 #include "channels/stream_glyphs.h"
 #include "failure/failure_code.h"
 #include "fields/byte_source.h"
@@ -54,7 +54,7 @@ class FileSlot : public ByteSource {
         // Inline for the common case, an item of a disk file that fits in the buffer.
         if (state_ == State::Writing && target_ == Target::File && !characterDevice_ &&
             bytes.size() <= FILE_BUFFER_SIZE - fill_) {
-            std::copy_n(bytes.data(), bytes.size(), buffer_.data() + fill_);
+            copyShort(buffer_.data() + fill_, bytes.data(), bytes.size());
             fill_ += bytes.size();
             return;
         }

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "channels/short_copy.h"
 #include "platform/write_all.h"
 
 namespace wayp {
@@ -52,10 +52,8 @@ void PosixStandardStreams::writeOutput(std::string_view bytes) {
         writeWithHeld(bytes);
         return;
     }
-    if (!bytes.empty()) {
-        std::memcpy(held_.get() + heldCount_, bytes.data(), bytes.size());
-        heldCount_ += bytes.size();
-    }
+    copyShort(held_.get() + heldCount_, bytes.data(), bytes.size());
+    heldCount_ += bytes.size();
     // Standard output goes out in blocks; whoever waits for a reader flushes first.
     if (heldCount_ >= OUTPUT_BLOCK_SIZE) {
         flushOutput();

@@ -48,14 +48,15 @@ std::optional<unsigned char> PosixStandardStreams::readInputByte() {
 }
 
 void PosixStandardStreams::writeOutput(std::string_view bytes) {
-    if (bytes.size() > HELD_CAPACITY - heldCount_) {
+    const std::size_t held = heldCount_;
+    if (bytes.size() > HELD_CAPACITY - held) {
         writeWithHeld(bytes);
         return;
     }
-    copyShort(held_.get() + heldCount_, bytes.data(), bytes.size());
-    heldCount_ += bytes.size();
+    copyShort(held_.get() + held, bytes.data(), bytes.size());
+    heldCount_ = held + bytes.size();
     // Standard output goes out in blocks; whoever waits for a reader flushes first.
-    if (heldCount_ >= OUTPUT_BLOCK_SIZE) {
+    if (held + bytes.size() >= OUTPUT_BLOCK_SIZE) {
         flushOutput();
     }
 }

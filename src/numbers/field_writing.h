@@ -67,16 +67,19 @@ inline constexpr auto SCALED_FIVE_POWERS = powersOf<std::uint64_t, MAX_SCALED_DE
 
 // The scaled value when whole-number arithmetic gives it exactly as the whole route would;
 // never for an infinite or undefined value.
-inline std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals) {
+inline std::optional<ScaledValue> scaledValue(std::int16_t integer, int decimals) {
     if (decimals > MAX_SCALED_DECIMALS) {
         return std::nullopt;
     }
-    if (const auto* integer = std::get_if<std::int16_t>(&value)) {
-        const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<int>(*integer)));
-        return ScaledValue{*integer < 0,
-                           magnitude * WHOLE_TEN_POWERS[static_cast<std::size_t>(decimals)]};
+    const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<int>(integer)));
+    return ScaledValue{integer < 0,
+                       magnitude * WHOLE_TEN_POWERS[static_cast<std::size_t>(decimals)]};
+}
+
+inline std::optional<ScaledValue> scaledValue(float number, int decimals) {
+    if (decimals > MAX_SCALED_DECIMALS) {
+        return std::nullopt;
     }
-    const float number = std::get<float>(value);
     if (number == 0.0F) {
         return ScaledValue{};  // either zero shows without a sign
     }
@@ -109,6 +112,10 @@ inline std::optional<ScaledValue> scaledValue(TemplateValue value, int decimals)
         return std::nullopt;
     }
     return ScaledValue{negative, rounded};
+}
+
+inline std::optional<ScaledValue> scaledValue(const TemplateValue& value, int decimals) {
+    return std::visit([decimals](auto v) { return scaledValue(v, decimals); }, value);
 }
 
 // Writes the point and the decimals of a scaled value, if the field has a point, so that they

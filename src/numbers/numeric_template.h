@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -106,6 +107,9 @@ void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
 // fit in a TemplateText (std::length_error otherwise), as every template with a value or two
 // for each field does.
 TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values);
+// The same for a single value, the common case, without the list of values.
+TemplateText fillTemplate(const NumericTemplate& tmpl, float value);
+TemplateText fillTemplate(const NumericTemplate& tmpl, std::int16_t value);
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::initializer_list<TemplateValue> values);
 

@@ -53,11 +53,8 @@ void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, NODE_HEADER);
 }
 
-// A template's text goes to both channels, `first` first; it is filled only once.
-void printToBoth(TextChannel& first, TextChannel& second, const NumericTemplate& tmpl,
-                 std::initializer_list<TemplateValue> values) {
-    const TemplateText text =
-        fillTemplate(tmpl, std::span<const TemplateValue>(values.begin(), values.size()));
+// A filled template's text goes to both channels, `first` first; it is filled only once.
+void writeToBoth(TextChannel& first, TextChannel& second, const TemplateText& text) {
     first.writeTemplateText(text);
     second.writeTemplateText(text);
 }
@@ -68,7 +65,7 @@ void writeCost(TextChannel& first, TextChannel& second, float cost) {
         first.writeItem(BLANK_COST);
         second.writeItem(BLANK_COST);
     } else {
-        printToBoth(first, second, COST_TEMPLATE, {cost});
+        writeToBoth(first, second, fillTemplate(COST_TEMPLATE, cost));
     }
 }
 
@@ -94,9 +91,9 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     writeHead(console, stages);
 
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        printToBoth(resultFile, console, STAGE_TEMPLATE, {static_cast<float>(i)});
+        writeToBoth(resultFile, console, fillTemplate(STAGE_TEMPLATE, static_cast<float>(i)));
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            printToBoth(resultFile, console, LABEL_TEMPLATE, {problem.nodeLabel[i][j]});
+            writeToBoth(resultFile, console, fillTemplate(LABEL_TEMPLATE, problem.nodeLabel[i][j]));
         }
         closeRow(resultFile);
         closeRow(console);
@@ -109,8 +106,8 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
 
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            printToBoth(resultFile, console, BRANCH_ROW_TEMPLATE,
-                        {static_cast<float>(i), static_cast<float>(j)});
+            const TemplateValue row[] = {static_cast<float>(i), static_cast<float>(j)};
+            writeToBoth(resultFile, console, fillTemplate(BRANCH_ROW_TEMPLATE, row));
             // The costs and the row's end go to the console first, so that a cost the result
             // file fails to take is already shown.
             for (int k = 1; static_cast<float>(k) <= problem.nodeCount[i + 1]; ++k) {
@@ -127,7 +124,7 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     writeLine(resultFile, SEPARATOR_LINE);
     resultFile.writeItem(ROUTE_HEADING);
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        printToBoth(console, resultFile, ROUTE_TEMPLATE, {solution.route[i]});
+        writeToBoth(console, resultFile, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "numbers/numeric_template.h"
@@ -181,6 +183,14 @@ TEST(ScaledField, TemplatesWalkedOnceAgreeWithTheWholeWay) {
             }
             ASSERT_EQ(fillTemplate(tmpl, values).view(), byTheWholeWay(tmpl, values))
                 << tmpl.text() << " value " << n;
+            // One value of a known type walks the template as a list of that one value does.
+            const std::span<const TemplateValue> first(values.data(), 1);
+            std::visit(
+                [&](auto value) {
+                    ASSERT_EQ(fillTemplate(tmpl, value).view(), fillTemplate(tmpl, first).view())
+                        << tmpl.text() << " value " << n;
+                },
+                values.front());
         }
     }
 }

@@ -80,13 +80,12 @@ inline std::optional<ScaledValue> scaledValue(float number, int decimals) {
     if (decimals > MAX_SCALED_DECIMALS) {
         return std::nullopt;
     }
-    if (number == 0.0F) {
-        return ScaledValue{};  // either zero shows without a sign
-    }
     const auto bits = std::bit_cast<std::uint32_t>(number);
     const int biased = static_cast<int>((bits >> 23) & 0xFFU);
     if (biased == 0) {
-        return std::nullopt;  // below the normal range
+        // Either zero shows without a sign; a value below the normal range is left to the
+        // whole route.
+        return (bits & 0x7FFFFFFFU) == 0 ? std::optional<ScaledValue>(ScaledValue{}) : std::nullopt;
     }
     // The magnitude times 10^decimals is mantissa x 5^decimals x 2^shift exactly.
     const std::uint64_t product =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +63,7 @@ struct ScaledValue {
 // passes a halfway point, and one on it (11 digits at most) it leaves where it is.
 inline constexpr int MAX_SCALED_DECIMALS = 9;
 inline constexpr std::uint64_t SCALED_BOUND = 10'000'000'000ULL;
-inline constexpr auto SCALED_FIVE_POWERS = powersOf<std::uint64_t, MAX_SCALED_DECIMALS + 1>(5);
+inline constexpr auto SCALED_TEN_POWERS = powersOf<double, MAX_SCALED_DECIMALS + 1>(10.0);
 
 // The scaled value when whole-number arithmetic gives it exactly as the whole route would;
 // never for an infinite or undefined value.
@@ -76,41 +76,23 @@ inline std::optional<ScaledValue> scaledValue(std::int16_t integer, int decimals
                        magnitude * WHOLE_TEN_POWERS[static_cast<std::size_t>(decimals)]};
 }
 
+// A float's magnitude times 10^decimals is exact in double precision: its mantissa of at most
+// 24 bits times 5^decimals (at most 21 bits) fits the 53 of a double, and the factor 2^decimals
+// only moves the exponent. Adding a half is exact from a half up (46 bits at most), and below a
+// half the sum stays below 1, so truncating it rounds the exact product half up.
 inline std::optional<ScaledValue> scaledValue(float number, int decimals) {
     if (decimals > MAX_SCALED_DECIMALS) {
         return std::nullopt;
     }
-    const auto bits = std::bit_cast<std::uint32_t>(number);
-    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
-    if (biased == 0) {
-        // Either zero shows without a sign; a value below the normal range is left to the
-        // whole route.
-        return (bits & 0x7FFFFFFFU) == 0 ? std::optional<ScaledValue>(ScaledValue{}) : std::nullopt;
-    }
-    // The magnitude times 10^decimals is mantissa x 5^decimals x 2^shift exactly.
-    const std::uint64_t product =
-        ((bits & 0x7FFFFFU) | 0x800000U) * SCALED_FIVE_POWERS[static_cast<std::size_t>(decimals)];
-    const int shift = biased - 150 + decimals;
-    const bool negative = (bits >> 31) != 0;
-    if (shift >= 0) {
-        // product is 2^23 or more, so a larger shift passes the bound anyway (as do the
-        // infinities and the undefined values, whose biased exponent is 255).
-        if (shift > 18 || (product << shift) >= SCALED_BOUND) {
-            return std::nullopt;
-        }
-        return ScaledValue{negative, product << shift};
-    }
-    const int places = -shift;
-    if (places > 62) {
-        return std::nullopt;  // far below the last decimal: rare, left to the whole route
-    }
-    // Rounded half up by adding half a unit before the shift: product is below 2^24 x 5^9,
-    // far from overflowing.
-    const std::uint64_t rounded = (product + (std::uint64_t{1} << (places - 1))) >> places;
-    if (rounded >= SCALED_BOUND) {
+    const double halfUp = std::fabs(static_cast<double>(number)) *
+                              SCALED_TEN_POWERS[static_cast<std::size_t>(decimals)] +
+                          0.5;
+    // Also false for the infinities and the undefined values.
+    if (!(halfUp < static_cast<double>(SCALED_BOUND))) {
         return std::nullopt;
     }
-    return ScaledValue{negative, rounded};
+    // Either zero shows without a sign; a value that rounds to zero keeps its own.
+    return ScaledValue{number < 0.0F, static_cast<std::uint64_t>(halfUp)};
 }
 
 inline std::optional<ScaledValue> scaledValue(const TemplateValue& value, int decimals) {

@@ -1,6 +1,5 @@
 #include "numbers/numeric_template.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 

@@ -174,19 +174,12 @@ std::size_t FileSlot::read(char* buffer, std::size_t capacity) {
     return std::min(got.count, capacity);
 }
 
-void FileSlot::writeText(std::string_view bytes) {
+void FileSlot::writeTextAtLength(std::string_view bytes) {
     if (state_ != State::Writing || target_ != Target::File) {
         return;
     }
     if (characterDevice_) {
         writeToDevice(bytes);
-        return;
-    }
-    if (bytes.size() <= FILE_BUFFER_SIZE - fill_) {
-        // Most items fit in the buffer as it stands.
-        std::copy_n(bytes.begin(), bytes.size(),
-                    buffer_.begin() + static_cast<std::ptrdiff_t>(fill_));
-        fill_ += bytes.size();
         return;
     }
     while (!bytes.empty()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "channels/short_copy.h"
 #include "channels/stream_glyphs.h"
 #include "failure/failure_code.h"
 #include "fields/byte_source.h"
@@ -49,7 +50,16 @@ class FileSlot : public ByteSource {
 
     // The bytes of one item for the result file. A disk file takes them into the buffer; a
     // character device receives them before this returns, bytes 0x1A dropped.
-    void writeText(std::string_view bytes);
+    void writeText(std::string_view bytes) {
+        // Inline for the common case, an item of a disk file that fits in the buffer.
+        if (state_ == State::Writing && target_ == Target::File && !characterDevice_ &&
+            bytes.size() <= FILE_BUFFER_SIZE - fill_) {
+            copyShort(buffer_.data() + fill_, bytes.data(), bytes.size());
+            fill_ += bytes.size();
+            return;
+        }
+        writeTextAtLength(bytes);
+    }
     // CR for a serial port, CR LF for everything else.
     std::string_view lineEnd() const;
     // The result goes to the console channel (SCRN:); the slot itself takes no bytes then.
@@ -69,6 +79,8 @@ class FileSlot : public ByteSource {
     void openWithoutHandle(Target target, State state);
     void openHostDevice(const std::string& devicePath, bool forWriting);
     void openDiskFileForWriting();
+    // writeText for an item that goes to a device or does not fit in the buffer as it stands.
+    void writeTextAtLength(std::string_view bytes);
     void writeOut(bool closing);
     void writeToDevice(std::string_view bytes);
     // Gives the handle back, ignoring the answer: the failure at hand is the one to report.

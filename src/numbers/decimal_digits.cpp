@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "numbers/powers.h"
+#include "numbers/whole_digits.h"
 
 namespace wayp {
 namespace {
@@ -89,16 +90,6 @@ DecimalNumber wholeNumber(bool negative, WideUnsigned number, int shift) {
             : static_cast<std::uint64_t>(number / divisor);
     return sixteenDigits(negative, seventeen, DECIMAL_FORM_DIGITS + 1, count + shift);
 }
-
-// Two decimal digits for each number below 100.
-constexpr std::array<char, 200> DIGIT_PAIRS = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
 
 // How many digits after the first make the scientific form of a finite, non-zero float exact:
 // a value with k binary places after the point is M / 2^k = M * 5^k / 10^k, whose digits are
@@ -188,16 +179,7 @@ DecimalDigits digitsOf(const DecimalNumber& number) {
     DecimalDigits decimal{number.negative, {}, static_cast<std::int16_t>(number.pointPosition)};
     decimal.digits.append(static_cast<std::size_t>(number.digitCount), '0');
     std::uint64_t rest = number.significand;
-    char* at = decimal.digits.data() + number.digitCount;
-    while (rest >= 10) {
-        const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
-        rest /= 100;
-        *--at = DIGIT_PAIRS[pair + 1];
-        *--at = DIGIT_PAIRS[pair];
-    }
-    if (at > decimal.digits.data()) {
-        *--at = static_cast<char>('0' + rest);
-    }
+    writeDigitsBefore(decimal.digits.data() + number.digitCount, rest, number.digitCount);
     return decimal;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "channels/short_copy.h"
+
 namespace wayp {
 
 // Text of at most CAPACITY bytes held in place, so that number texts are made without the heap.
@@ -32,7 +34,7 @@ class FixedText {
         if (text.size() > CAPACITY - size_) {
             throw std::length_error("fixed text full");
         }
-        std::copy(text.begin(), text.end(), bytes_.begin() + size_);
+        copyShort(bytes_.data() + size_, text.data(), text.size());
         size_ += text.size();
     }
     void append(std::size_t count, char c) {

@@ -4,35 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
-#include <variant>
 
 #include "channels/text_channel.h"
 #include "numbers/fixed_text.h"
+#include "numbers/numeric_field.h"
 
 namespace wayp {
-
-// One numeric field of a template: "#" characters, optionally a point and more "#" after it.
-struct NumericField {
-    int integerPositions = 0;
-    bool hasPoint = false;
-    // 0 without a point.
-    int decimalPositions = 0;
-
-    friend bool operator==(const NumericField&, const NumericField&) = default;
-};
-
-// A value set into a template field: a single-precision number or a 16-bit signed integer.
-using TemplateValue = std::variant<float, std::int16_t>;
 
 // The most fields a template holds, and the longest template text.
 inline constexpr std::size_t MAX_TEMPLATE_FIELDS = 8;
 inline constexpr std::size_t MAX_TEMPLATE_TEXT = 128;
-// The most "#" on either side of a field's point.
-inline constexpr int MAX_FIELD_POSITIONS = 24;
 
 // A template text of literal runs and numeric fields (code page 437 bytes), read in place: the
 // text is not copied, so it must outlive the template (the program's are literals), and a
@@ -70,10 +54,14 @@ class NumericTemplate {
                 field.decimalPositions > MAX_FIELD_POSITIONS) {
                 throw std::length_error("template field too wide");
             }
+            fieldEnds_[fieldCount_ - 1] = end;
             at = end;
             literalStart = end;
         }
         literals_[fieldCount_] = text.substr(literalStart);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            picture_[i] = text[i] == '#' ? ' ' : text[i];
+        }
     }
 
     std::string_view text() const { return text_; }
@@ -83,6 +71,11 @@ class NumericTemplate {
     std::span<const std::string_view> literals() const {
         return {literals_.data(), fieldCount_ + 1};
     }
+    // The text with a blank for every "#": what the template shows when each field's value fits
+    // its width, before the digits, signs and zeros are set in.
+    std::string_view picture() const { return {picture_.data(), text_.size()}; }
+    // Where field `index` ends in the text.
+    std::size_t fieldEnd(std::size_t index) const { return fieldEnds_[index]; }
 
   private:
     static constexpr std::size_t hashesFrom(std::string_view text, std::size_t from) {
@@ -95,26 +88,13 @@ class NumericTemplate {
     std::string_view text_;
     std::array<NumericField, MAX_TEMPLATE_FIELDS> fields_{};
     std::array<std::string_view, MAX_TEMPLATE_FIELDS + 1> literals_{};
+    std::array<std::size_t, MAX_TEMPLATE_FIELDS> fieldEnds_{};
+    std::array<char, MAX_TEMPLATE_TEXT> picture_{};
     std::size_t fieldCount_ = 0;
 };
 
-// The text of one field: the widest is a field of MAX_FIELD_POSITIONS on both sides of the
-// point in exponent form, with its mark, sign, point and exponent.
-inline constexpr std::size_t FIELD_TEXT_CAPACITY = 2 * MAX_FIELD_POSITIONS + 16;
-using FieldText = FixedText<FIELD_TEXT_CAPACITY>;
 // A filled template, held in place: room for a template's text twice, with all its fields.
 using TemplateText = FixedText<2 * (MAX_TEMPLATE_TEXT + FIELD_TEXT_CAPACITY)>;
-
-// The characters one field shows for one value: right-aligned and rounded half up on the
-// magnitude to the field's decimals; a value too wide is widened behind a "%" mark, and one far
-// too wide takes a "%"-marked exponent form. An infinite or undefined value, which the program
-// never holds, shows as "%INF", "%-INF" or "%NAN".
-FieldText formatField(const NumericField& field, TemplateValue value);
-// The two ways formatField takes, apart, so that each can be checked against the other: the
-// whole-number way, for a value that shows with few digits (nothing when it does not apply),
-// and the whole way through the value's decimal form, which applies to every value.
-std::optional<FieldText> formatScaledField(const NumericField& field, TemplateValue value);
-FieldText formatFieldInFull(const NumericField& field, TemplateValue value);
 
 // Writes the template with `values` set into its fields, without a line end, in one
 // writeTemplateText call (or more, only when the text outgrows a TemplateText). The walk starts at
@@ -127,6 +107,9 @@ void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
 // fit in a TemplateText (std::length_error otherwise), as every template with a value or two
 // for each field does.
 TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values);
+// The same for a single value, the common case, without the list of values.
+TemplateText fillTemplate(const NumericTemplate& tmpl, float value);
+TemplateText fillTemplate(const NumericTemplate& tmpl, std::int16_t value);
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::initializer_list<TemplateValue> values);
 

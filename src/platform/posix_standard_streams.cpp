@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "channels/short_copy.h"
 #include "platform/write_all.h"
 
 namespace wayp {
@@ -15,11 +17,7 @@ PosixStandardStreams::PosixStandardStreams(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       inputIsConsole_(::isatty(inputFd) == 1),
-      outputIsConsole_(::isatty(outputFd) == 1) {
-    // Room for a full block and the item that fills it, so that held output is not moved as it
-    // grows.
-    pending_.reserve(2 * OUTPUT_BLOCK_SIZE);
-}
+      outputIsConsole_(::isatty(outputFd) == 1) {}
 
 PosixStandardStreams::~PosixStandardStreams() {
     flushOutput();
@@ -50,11 +48,26 @@ std::optional<unsigned char> PosixStandardStreams::readInputByte() {
 }
 
 void PosixStandardStreams::writeOutput(std::string_view bytes) {
-    pending_ += bytes;
+    const std::size_t held = heldCount_;
+    if (bytes.size() > HELD_CAPACITY - held) {
+        writeWithHeld(bytes);
+        return;
+    }
+    copyShort(held_.get() + held, bytes.data(), bytes.size());
+    heldCount_ = held + bytes.size();
     // Standard output goes out in blocks; whoever waits for a reader flushes first.
-    if (pending_.size() >= OUTPUT_BLOCK_SIZE) {
+    if (held + bytes.size() >= OUTPUT_BLOCK_SIZE) {
         flushOutput();
     }
+}
+
+void PosixStandardStreams::writeWithHeld(std::string_view bytes) {
+    // Held output is below a block, so this item is more than a block: it goes out at once
+    // behind what is held, in one write, as a buffer grown to take it would send it.
+    std::string joined(held_.get(), heldCount_);
+    joined += bytes;
+    heldCount_ = 0;
+    send(joined.data(), joined.size());
 }
 
 int PosixStandardStreams::takeOutputError() {
@@ -64,12 +77,17 @@ int PosixStandardStreams::takeOutputError() {
 }
 
 void PosixStandardStreams::flushOutput() {
+    const std::size_t count = heldCount_;
+    heldCount_ = 0;
+    send(held_.get(), count);
+}
+
+void PosixStandardStreams::send(const char* bytes, std::size_t count) {
     errno = 0;
-    if (!writeAll(outputFd_, pending_.data(), pending_.size()) && outputError_ == 0) {
+    if (!writeAll(outputFd_, bytes, count) && outputError_ == 0) {
         // A write that takes nothing, without an error, is a short write: the medium is full.
         outputError_ = errno != 0 ? errno : ENOSPC;
     }
-    pending_.clear();
 }
 
 }  // namespace wayp

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/standard_streams.h"
@@ -38,11 +38,18 @@ class PosixStandardStreams : public StandardStreams {
     int takeOutputError() override;
 
   private:
+    // Room for a block and the item that fills it: held output never moves.
+    static constexpr std::size_t HELD_CAPACITY = 2 * OUTPUT_BLOCK_SIZE;
+
+    void writeWithHeld(std::string_view bytes);
+    void send(const char* bytes, std::size_t count);
+
     int inputFd_;
     int outputFd_;
     bool inputIsConsole_;
     bool outputIsConsole_;
-    std::string pending_;
+    std::unique_ptr<char[]> held_ = std::make_unique_for_overwrite<char[]>(HELD_CAPACITY);
+    std::size_t heldCount_ = 0;
     bool inputFailed_ = false;
     int outputError_ = 0;
 };

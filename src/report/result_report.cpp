@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -53,11 +52,8 @@ void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, NODE_HEADER);
 }
 
-// A template's text goes to both channels, `first` first; it is filled only once.
-void printToBoth(TextChannel& first, TextChannel& second, const NumericTemplate& tmpl,
-                 std::initializer_list<TemplateValue> values) {
-    const TemplateText text =
-        fillTemplate(tmpl, std::span<const TemplateValue>(values.begin(), values.size()));
+// A filled template's text goes to both channels, `first` first; it is filled only once.
+void writeToBoth(TextChannel& first, TextChannel& second, const TemplateText& text) {
     first.writeTemplateText(text);
     second.writeTemplateText(text);
 }
@@ -68,7 +64,7 @@ void writeCost(TextChannel& first, TextChannel& second, float cost) {
         first.writeItem(BLANK_COST);
         second.writeItem(BLANK_COST);
     } else {
-        printToBoth(first, second, COST_TEMPLATE, {cost});
+        writeToBoth(first, second, fillTemplate(COST_TEMPLATE, cost));
     }
 }
 
@@ -82,18 +78,21 @@ void writeTail(TextChannel& channel, float minimumCost) {
 
 }  // namespace
 
+// The report's loops count in whole numbers and compare each count with the problem's
+// single-precision counts, as the loops of the data file's reading do with single-precision
+// counters: counting from 1 in steps of 1 is exact in single precision far beyond any table
+// index, so the counts, their comparisons and the values shown are the same, and the count is
+// the table index itself.
 void writeReport(const StageProblem& problem, const StageSolution& solution,
                  TextChannel& resultFile, TextChannel& console) {
     const float stages = problem.stageCount;
     writeHead(resultFile, stages);
     writeHead(console, stages);
 
-    for (float i = 1; i <= stages; i += 1) {
-        const int stage = tableIndex(i);
-        printToBoth(resultFile, console, STAGE_TEMPLATE, {i});
-        for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
-            const std::int16_t label = problem.nodeLabel[stage][tableIndex(j)];
-            printToBoth(resultFile, console, LABEL_TEMPLATE, {label});
+    for (int i = 1; static_cast<float>(i) <= stages; ++i) {
+        writeToBoth(resultFile, console, fillTemplate(STAGE_TEMPLATE, static_cast<float>(i)));
+        for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
+            writeToBoth(resultFile, console, fillTemplate(LABEL_TEMPLATE, problem.nodeLabel[i][j]));
         }
         closeRow(resultFile);
         closeRow(console);
@@ -104,16 +103,14 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     writeLine(console, SEPARATOR_LINE);
     writeLine(console, BRANCH_HEADER);
 
-    for (float i = 1; i <= stages - 1; i += 1) {
-        const int stage = tableIndex(i);
-        for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
-            const int from = tableIndex(j);
-            printToBoth(resultFile, console, BRANCH_ROW_TEMPLATE, {i, j});
+    for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
+        for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
+            const TemplateValue row[] = {static_cast<float>(i), static_cast<float>(j)};
+            writeToBoth(resultFile, console, fillTemplate(BRANCH_ROW_TEMPLATE, row));
             // The costs and the row's end go to the console first, so that a cost the result
             // file fails to take is already shown.
-            for (float k = 1; k <= problem.nodeCount[stage + 1]; k += 1) {
-                const float cost = problem.branchCost[stage][from][tableIndex(k)];
-                writeCost(console, resultFile, cost);
+            for (int k = 1; static_cast<float>(k) <= problem.nodeCount[i + 1]; ++k) {
+                writeCost(console, resultFile, problem.branchCost[i][j][k]);
             }
             closeRow(console);
             closeRow(resultFile);
@@ -125,9 +122,8 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     console.writeItem(ROUTE_HEADING);
     writeLine(resultFile, SEPARATOR_LINE);
     resultFile.writeItem(ROUTE_HEADING);
-    for (float i = 1; i <= stages; i += 1) {
-        const std::int16_t label = solution.route[tableIndex(i)];
-        printToBoth(console, resultFile, ROUTE_TEMPLATE, {label});
+    for (int i = 1; static_cast<float>(i) <= stages; ++i) {
+        writeToBoth(console, resultFile, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);

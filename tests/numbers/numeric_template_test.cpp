@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace wayp {
@@ -155,6 +157,30 @@ TEST(NumericTemplate, OtherTemplatesWalkTheirFieldsInOrder) {
         if (!c.values.empty()) {
             EXPECT_EQ(blanksShown(channel.templateTexts.front()), c.text) << c.tmpl;
         }
+    }
+}
+
+// One value of a known type takes the walk a list of that one value takes, with or without a
+// field for it.
+TEST(NumericTemplate, OneValueFillsAsAListOfOneValue) {
+    const struct {
+        const char* tmpl;
+        TemplateValue value;
+        const char* text;
+    } cases[] = {
+        {"abc", 1.5F, "abc"},
+        {"abc", std::int16_t{2}, "abc"},
+        {"C(## ,## ,K)  =", 3.0F, "C(.3.,"},
+        {"####.## ", 12345.6F, "%12345.60."},
+        {" ##   ", std::int16_t{-10}, ".%-10..."},
+        {" ##   ", std::int16_t{-9}, ".-9..."},
+    };
+    for (const auto& c : cases) {
+        const NumericTemplate tmpl(c.tmpl);
+        std::visit([&](auto value) { EXPECT_EQ(blanksShown(fillTemplate(tmpl, value)), c.text); },
+                   c.value);
+        EXPECT_EQ(blanksShown(fillTemplate(tmpl, std::span<const TemplateValue>(&c.value, 1))),
+                  c.text);
     }
 }
 

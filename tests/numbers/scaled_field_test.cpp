@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "numbers/numeric_template.h"
@@ -133,6 +135,63 @@ TEST(ScaledField, AgreesOnRandomFloats) {
         }
         checkAgainstTheWholeWay(std::ldexp(mantissas(random), exponents(random)) *
                                 (i % 2 == 0 ? 1.0F : -1.0F));
+    }
+}
+
+// A template walked once, filled in its own layout when every value fits, against its literal
+// runs and each field's text by the whole way.
+std::string byTheWholeWay(const NumericTemplate& tmpl, const std::vector<TemplateValue>& values) {
+    std::string text(tmpl.literals()[0]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += formatFieldInFull(tmpl.fields()[i], values[i]).view();
+        text += tmpl.literals()[i + 1];
+    }
+    return text;
+}
+
+TEST(ScaledField, TemplatesWalkedOnceAgreeWithTheWholeWay) {
+    const NumericTemplate templates[] = {
+        NumericTemplate("StageCoach problem with ### stages "),
+        NumericTemplate("Stage ##  : "),
+        NumericTemplate(" ##   "),
+        NumericTemplate("C(## ,## ,K)  ="),
+        NumericTemplate("####.## "),
+        NumericTemplate(" ### "),
+        NumericTemplate("#"),
+        NumericTemplate(".#.##x##.#########-#.###"),
+        NumericTemplate("#.########################"),
+    };
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::uint32_t> anyBits;
+    std::uniform_int_distribution<int> hundredths(-2'000'000, 2'000'000);
+    std::uniform_int_distribution<int> integers(-32768, 32767);
+    std::vector<TemplateValue> pool = {0.0F,     -0.0F,     0.5F,  -0.5F,  0.005F, -0.005F,
+                                       9.995F,   99.5F,     -9.5F, 999.5F, 1e-30F, 1e10F,
+                                       INFINITY, -INFINITY, NAN,   1e30F,  -1e7F,  9999.995F};
+    for (int i = 0; i < 20'000; ++i) {
+        pool.push_back(static_cast<float>(hundredths(random)) / 100.0F);
+        pool.push_back(std::bit_cast<float>(anyBits(random)));
+        pool.push_back(static_cast<std::int16_t>(integers(random)));
+        pool.push_back(static_cast<float>(integers(random) % 200));
+    }
+    for (const NumericTemplate& tmpl : templates) {
+        std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+        for (std::size_t n = 0; n < pool.size(); ++n) {
+            std::vector<TemplateValue> values;
+            for (std::size_t f = 0; f < tmpl.fields().size(); ++f) {
+                values.push_back(f == 0 ? pool[n] : pool[pick(random)]);
+            }
+            ASSERT_EQ(fillTemplate(tmpl, values).view(), byTheWholeWay(tmpl, values))
+                << tmpl.text() << " value " << n;
+            // One value of a known type walks the template as a list of that one value does.
+            const std::span<const TemplateValue> first(values.data(), 1);
+            std::visit(
+                [&](auto value) {
+                    ASSERT_EQ(fillTemplate(tmpl, value).view(), fillTemplate(tmpl, first).view())
+                        << tmpl.text() << " value " << n;
+                },
+                values.front());
+        }
     }
 }
 

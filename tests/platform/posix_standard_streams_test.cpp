@@ -106,6 +106,24 @@ TEST(PosixStandardStreams, AFullBlockOfOutputGoesOutWithoutAFlush) {
     EXPECT_EQ(output.readAvailable(), "");
 }
 
+// An item longer than the room held output has goes out at once, behind what was held.
+TEST(PosixStandardStreams, AnItemLongerThanABlockGoesOutAtOnceBehindWhatIsHeld) {
+    Pipe output;
+    PosixStandardStreams streams(STDIN_FILENO, output.ends[1]);
+    const std::string item(3 * OUTPUT_BLOCK_SIZE, 'l');
+    streams.writeOutput("x");
+    streams.writeOutput(item);
+    EXPECT_EQ(output.readAvailable(), "x" + item);
+    streams.writeOutput("y");
+    EXPECT_EQ(output.readAvailable(), "");
+    streams.flushOutput();
+    EXPECT_EQ(output.readAvailable(), "y");
+
+    PosixStandardStreams failing(-1, -1);
+    failing.writeOutput(item);
+    EXPECT_EQ(failing.takeOutputError(), EBADF);
+}
+
 TEST(PosixStandardStreams, OutputIsHeldUntilFlushed) {
     Pipe output;
     PosixStandardStreams streams(STDIN_FILENO, output.ends[1]);

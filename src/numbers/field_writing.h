@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <variant>
+
+#include "numbers/numeric_field.h"
+#include "numbers/powers.h"
+#include "numbers/whole_digits.h"
+
+namespace wayp {
+
+// How a field's text is written: from its end backwards, over blanks already in place, so that
+// the blanks in front of the digits cost nothing. Inline: every field of the report is written
+// through these.
+
+// The overflow mark in front of a value that does not fit its field.
+inline constexpr char OVERFLOW_MARK = '%';
+
+// Writes, leftwards from `at`, what stands in front of the integer digits of a value that fits
+// its field: a "0" before the point when there are no integer digits and room for it, and the
+// sign. Blanks fill the rest of the field's width; they are not written.
+inline void writeFittingHeadBefore(char* at, int width, int integerDigits, bool negative) {
+    if (integerDigits == 0 && (negative ? 1 : 0) < width) {
+        *--at = '0';
+    }
+    if (negative) {
+        *--at = '-';
+    }
+}
+
+// Writes, leftwards from `at`, what stands in front of a field's integer digits: as above, or
+// the "%" mark and the sign of a value too wide for the field, which is then shown whole.
+// Gives where the field's text starts.
+inline char* writeFieldHeadBefore(char* at, int width, int integerDigits, bool negative) {
+    if (integerDigits + (negative ? 1 : 0) > width) {
+        if (negative) {
+            *--at = '-';
+        }
+        *--at = OVERFLOW_MARK;
+        return at;
+    }
+    writeFittingHeadBefore(at, width, integerDigits, negative);
+    return at - (width - integerDigits);
+}
+
+// A value times ten to the field's decimals, rounded half up on its magnitude to a whole
+// number: what a field shows, as one number.
+struct ScaledValue {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+// The whole-number route takes up to this many decimals and values below SCALED_BOUND once
+// scaled, and rounds the exact value once. The whole route rounds it twice, to 16 digits and
+// then at the last decimal; the two agree here. A float M x 2^-k with a 24-bit M, times 10^d,
+// lies on a grid of 2^-(k-d) units of the last decimal, so when it is not on a halfway point it
+// is at least that far from one; the 16-digit rounding moves it by at most half a unit of its
+// 16th digit, below 2^-(k-d) for any d up to 11 (5^d x 2^23 < 10^15), so it never reaches or
+// passes a halfway point, and one on it (11 digits at most) it leaves where it is.
+inline constexpr int MAX_SCALED_DECIMALS = 9;
+inline constexpr std::uint64_t SCALED_BOUND = 10'000'000'000ULL;
+inline constexpr auto SCALED_TEN_POWERS = powersOf<double, MAX_SCALED_DECIMALS + 1>(10.0);
+
+// The scaled value when whole-number arithmetic gives it exactly as the whole route would;
+// never for an infinite or undefined value.
+inline std::optional<ScaledValue> scaledValue(std::int16_t integer, int decimals) {
+    if (decimals > MAX_SCALED_DECIMALS) {
+        return std::nullopt;
+    }
+    const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<int>(integer)));
+    return ScaledValue{integer < 0,
+                       magnitude * WHOLE_TEN_POWERS[static_cast<std::size_t>(decimals)]};
+}
+
+// A float's magnitude times 10^decimals is exact in double precision: its mantissa of at most
+// 24 bits times 5^decimals (at most 21 bits) fits the 53 of a double, and the factor 2^decimals
+// only moves the exponent. Adding a half is exact from a half up (46 bits at most), and below a
+// half the sum stays below 1, so truncating it rounds the exact product half up.
+inline std::optional<ScaledValue> scaledValue(float number, int decimals) {
+    if (decimals > MAX_SCALED_DECIMALS) {
+        return std::nullopt;
+    }
+    const double halfUp = std::fabs(static_cast<double>(number)) *
+                              SCALED_TEN_POWERS[static_cast<std::size_t>(decimals)] +
+                          0.5;
+    // Also false for the infinities and the undefined values.
+    if (!(halfUp < static_cast<double>(SCALED_BOUND))) {
+        return std::nullopt;
+    }
+    // Either zero shows without a sign; a value that rounds to zero keeps its own.
+    return ScaledValue{number < 0.0F, static_cast<std::uint64_t>(halfUp)};
+}
+
+inline std::optional<ScaledValue> scaledValue(const TemplateValue& value, int decimals) {
+    return std::visit([decimals](auto v) { return scaledValue(v, decimals); }, value);
+}
+
+// Writes the point and the decimals of a scaled value, if the field has a point, so that they
+// end just before `end`; gives where they start and leaves the integer part in `rest`.
+template <class Whole>
+inline char* writeFractionBefore(char* end, Whole& rest, bool hasPoint, int decimals) {
+    if (!hasPoint) {
+        return end;
+    }
+    char* const at = writeDigitsBefore(end, rest, decimals);
+    *(at - 1) = '.';
+    return at - 1;
+}
+
+// Writes the text of a scaled value that fits its field (no "%" mark) so that it ends just
+// before `end`: the width's blanks are expected in place. False, with the decimals written but
+// nothing before them, when it does not fit, and for a magnitude beyond 32 bits, whose digits
+// would take longer divisions (wider than any field of the report).
+inline bool writeFittingField(char* end, bool hasPoint, int width, int decimals,
+                              const ScaledValue& scaled) {
+    if (scaled.magnitude > UINT32_MAX) {
+        return false;
+    }
+    auto rest = static_cast<std::uint32_t>(scaled.magnitude);
+    char* const integerEnd = writeFractionBefore(end, rest, hasPoint, decimals);
+    // The integer digits fit beside the sign when the integer part is below 10^room; any
+    // 32-bit number is below 10^10.
+    const int room = width - (scaled.negative ? 1 : 0);
+    if (room < 0 || (room < 10 && rest >= WHOLE_TEN_POWERS[static_cast<std::size_t>(room)])) {
+        return false;
+    }
+    char* const at = writeWholeBefore(integerEnd, rest);
+    writeFittingHeadBefore(at, width, static_cast<int>(integerEnd - at), scaled.negative);
+    return true;
+}
+
+}  // namespace wayp

@@ -9,6 +9,7 @@
 #include "fields/entry_field.h"
 #include "fields/field_blanks.h"
 #include "numbers/number_parser.h"
+#include "numbers/short_number.h"
 
 namespace wayp {
 namespace {
@@ -31,6 +32,10 @@ constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
     plain[1][FIELD_BLANK] = false;
     return plain;
 }();
+
+// What stands after the bytes the buffer holds, so that a scan of a number ends there at the
+// latest: it is no digit, point or sign.
+constexpr char STOP_BYTE = '\0';
 
 bool isPlain(char c, bool number) {
     return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
@@ -76,15 +81,60 @@ void FieldReader::skipTextField() {
 }
 
 float FieldReader::readSingleField() {
-    NumberSink text;
-    collectNumber(text);
-    return toSingle(text.value());
+    return toSingle(readNumber());
 }
 
 std::int16_t FieldReader::readIntegerField() {
+    return toInteger(readNumber());
+}
+
+double FieldReader::readNumber() {
+    double value = 0;
+    if (takeShortNumber(value)) {
+        return value;
+    }
     NumberSink text;
     collectNumber(text);
-    return toInteger(text.value());
+    return text.value();
+}
+
+bool FieldReader::takeShortNumber(double& value) {
+    if (lineFeedMayFollow_ || ended_) {
+        return false;
+    }
+    if (position_ == length_ || buffer_[position_] == FIELD_BLANK) {
+        // Blanks in front of the field, as startField would pass them.
+        skipBlanks();
+        if (lineFeedMayFollow_ || ended_ || position_ == length_) {
+            return false;
+        }
+    }
+    const ShortNumber number = scanShortNumber(buffer_.data() + position_);
+    if (number.end == nullptr) {
+        return false;
+    }
+    // The bytes of the short form are all ones that collectUnquoted takes as they come, so the
+    // field is exactly those bytes when one of these ends it; the stop is then taken as there.
+    // A form that runs to the end of what the buffer holds stops at STOP_BYTE, which is none of
+    // them: such a field may go on in the next block.
+    const char stop = *number.end;
+    if (stop != ',' && stop != '\r' && stop != FIELD_BLANK) {
+        return false;
+    }
+    position_ = static_cast<std::size_t>(number.end + 1 - buffer_.data());
+    if (stop == '\r') {
+        // The LF of a CR LF in the buffer is taken here as finishLineEnd would take it (after
+        // the CR there is at least STOP_BYTE to look at).
+        if (!characterDevice_ && number.end[1] == '\n') {
+            ++position_;
+        } else {
+            finishLineEnd();
+        }
+    } else if (stop == FIELD_BLANK && !startsPlainly()) {
+        finishField();
+    }
+    value = number.value;
+    return true;
 }
 
 unsigned char FieldReader::startField() {
@@ -276,6 +326,15 @@ std::size_t FieldReader::firstOf(std::string_view stops) const {
     return static_cast<std::size_t>(first - buffer_.data());
 }
 
+bool FieldReader::startsPlainly() const {
+    if (position_ == length_) {
+        return false;
+    }
+    const char c = buffer_[position_];
+    return c != FIELD_BLANK && c != ',' && c != '\r' &&
+           (characterDevice_ || static_cast<unsigned char>(c) != END_OF_DATA_BYTE);
+}
+
 void FieldReader::finishField() {
     skipBlanks();
     const std::optional<unsigned char> byte = nextByte();
@@ -316,7 +375,8 @@ std::optional<unsigned char> FieldReader::nextByte() {
     }
     if (position_ == length_) {
         position_ = 0;
-        length_ = std::min(source_.read(buffer_.data(), buffer_.size()), buffer_.size());
+        length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
+        buffer_[length_] = STOP_BYTE;
         if (length_ == 0) {
             ended_ = true;
             return std::nullopt;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "failure/run_error.h"
+#include "fields/byte_scan.h"
 #include "fields/entry_field.h"
 #include "fields/field_blanks.h"
 #include "numbers/number_parser.h"
@@ -13,10 +14,6 @@
 
 namespace wayp {
 namespace {
-
-// Eight blanks in a row, as one word.
-constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
-static_assert(FIELD_BLANK == 0x20);
 
 // Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
 // One table for each kind of field, so that a byte costs one look-up.
@@ -229,7 +226,7 @@ void FieldReader::skipQuoted() {
         characterDevice_ ? std::string_view("\"") : std::string_view("\"\x1A", 2);
     for (;;) {
         if (!lineFeedMayFollow_) {
-            position_ = firstOf(stops);
+            position_ = offsetOf(findFirstOf(buffer_.data() + position_, bufferEnd(), stops));
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == '"') {
@@ -240,12 +237,11 @@ void FieldReader::skipQuoted() {
 
 void FieldReader::skipUnquotedText() {
     // The rules of collectUnquoted for a text field, with nothing kept.
-    const std::string_view stops =
-        characterDevice_ ? std::string_view(",\r\n") : std::string_view(",\r\n\x1A", 4);
     bool afterLineFeed = false;
     for (;;) {
         if (!afterLineFeed && !lineFeedMayFollow_) {
-            position_ = firstOf(stops);
+            position_ =
+                offsetOf(findTextEnd(buffer_.data() + position_, bufferEnd(), !characterDevice_));
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == ',') {
@@ -281,49 +277,15 @@ void FieldReader::skipBlanks() {
                 continue;
             }
         }
-        const char* at = buffer_.data() + position_;
-        const char* const end = buffer_.data() + length_;
-        if (at < end && *at != FIELD_BLANK) {
+        const char* const at = buffer_.data() + position_;
+        if (position_ < length_ && *at != FIELD_BLANK) {
             return;  // most fields start at once
         }
-        // Four words, then one word at a time through long runs of blanks.
-        while (end - at >= 32) {
-            std::array<std::uint64_t, 4> words{};
-            std::memcpy(words.data(), at, sizeof words);
-            if (((words[0] ^ EIGHT_BLANKS) | (words[1] ^ EIGHT_BLANKS) | (words[2] ^ EIGHT_BLANKS) |
-                 (words[3] ^ EIGHT_BLANKS)) != 0) {
-                break;
-            }
-            at += 32;
-        }
-        while (end - at >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, at, sizeof word);
-            if (word != EIGHT_BLANKS) {
-                break;
-            }
-            at += 8;
-        }
-        while (at < end && *at == FIELD_BLANK) {
-            ++at;
-        }
-        position_ = static_cast<std::size_t>(at - buffer_.data());
+        position_ = offsetOf(pastBlanks(at, bufferEnd()));
         if (position_ < length_) {
             return;
         }
     }
-}
-
-std::size_t FieldReader::firstOf(std::string_view stops) const {
-    const char* const begin = buffer_.data() + position_;
-    const char* first = buffer_.data() + length_;
-    for (const char stop : stops) {
-        const void* found = std::memchr(begin, stop, static_cast<std::size_t>(first - begin));
-        if (found != nullptr) {
-            first = static_cast<const char*>(found);
-        }
-    }
-    return static_cast<std::size_t>(first - buffer_.data());
 }
 
 bool FieldReader::startsPlainly() const {

@@ -48,9 +48,11 @@ class FieldReader {
     void skipUnquotedText();
     // Passes over blanks inside the buffer; stops before the first other byte.
     void skipBlanks();
-    // Where in the buffer, from the read position on, the first of `stops` stands; the end of
-    // what the buffer holds when none does.
-    std::size_t firstOf(std::string_view stops) const;
+    // The end of what the buffer holds, and the offset of a place in it.
+    const char* bufferEnd() const { return buffer_.data() + length_; }
+    std::size_t offsetOf(const char* at) const {
+        return static_cast<std::size_t>(at - buffer_.data());
+    }
     // Whether the byte at the read position is in the buffer and is neither a blank, a comma, a
     // CR nor the end of the data: finishField then leaves it as it is.
     bool startsPlainly() const;

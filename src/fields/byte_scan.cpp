@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -70,7 +71,6 @@ const char* findTextEnd(const char* at, const char* const end, bool endByteStops
 namespace {
 
 constexpr int VECTOR = 32;
-constexpr int STEP = 4 * VECTOR;
 
 const bool HAS_VECTOR_SCAN = [] {
     __builtin_cpu_init();  // the features are read before any static constructor has run
@@ -90,10 +90,11 @@ __attribute__((target("avx2"))) std::uint32_t bitsOf(__m256i matches) {
 struct NotBlanks {
     __m256i blanks = _mm256_set1_epi8(FIELD_BLANK);
 
-    // Whether one of the STEP bytes at `at` may be one; here exactly.
+    // Whether one of the `COUNT` vectors at `at` may hold one; here exactly.
+    template <int COUNT>
     __attribute__((target("avx2"))) bool mayHold(const char* at) const {
         __m256i differences = _mm256_xor_si256(loadVector(at), blanks);
-        for (int i = 1; i < 4; ++i) {
+        for (int i = 1; i < COUNT; ++i) {
             differences =
                 _mm256_or_si256(differences, _mm256_xor_si256(loadVector(at + i * VECTOR), blanks));
         }
@@ -121,13 +122,14 @@ struct TextEnds {
     __attribute__((target("avx2"))) explicit TextEnds(bool endByteStops)
         : extra(_mm256_set1_epi8(endByteStops ? static_cast<char>(END_OF_DATA_BYTE) : '\n')) {}
 
-    // Whether one of the STEP bytes at `at` may be one: a comma, or any byte below 0x20 (the
-    // smallest of them is found first), so that text without control bytes passes in a few
-    // instructions; bits() tells for certain.
+    // Whether one of the `COUNT` vectors at `at` may hold one: a comma, or any byte below 0x20
+    // (the smallest of them is found first), so that text without control bytes passes in a
+    // few instructions; bits() tells for certain.
+    template <int COUNT>
     __attribute__((target("avx2"))) bool mayHold(const char* at) const {
         __m256i smallest = loadVector(at);
         __m256i anyComma = _mm256_cmpeq_epi8(smallest, commas);
-        for (int i = 1; i < 4; ++i) {
+        for (int i = 1; i < COUNT; ++i) {
             const __m256i bytes = loadVector(at + i * VECTOR);
             smallest = _mm256_min_epu8(smallest, bytes);
             anyComma = _mm256_or_si256(anyComma, _mm256_cmpeq_epi8(bytes, commas));
@@ -143,13 +145,18 @@ struct TextEnds {
     }
 };
 
-// The first of the bytes `stops` names from `at` on (at least VECTOR bytes before `end`): STEP
-// bytes at a time while none may be there, then a vector at a time to find it for certain.
+// The first of the bytes `stops` names from `at` on (at least VECTOR bytes before `end`): eight
+// vectors at a time while none may be there, then four, then one at a time to find it for
+// certain.
 template <class Stops>
 __attribute__((target("avx2"))) const char* firstByVectors(const char* at, const char* const end,
                                                            const Stops& stops) {
-    while (end - at >= STEP && !stops.mayHold(at)) {
-        at += STEP;
+    std::ptrdiff_t left = end - at;
+    for (; left >= 8 * VECTOR && !stops.template mayHold<8>(at); left -= 8 * VECTOR) {
+        at += 8 * VECTOR;
+    }
+    if (left >= 4 * VECTOR && !stops.template mayHold<4>(at)) {
+        at += 4 * VECTOR;
     }
     for (; end - at >= VECTOR; at += VECTOR) {
         if (const std::uint32_t found = stops.bits(at); found != 0) {

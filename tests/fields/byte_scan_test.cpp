@@ -72,9 +72,9 @@ TEST(ByteScan, TextEndIsTheFirstCommaCrLfOrEndByte) {
 // Each byte value alone in a run, at every place of the run: only the stops stop the scan.
 TEST(ByteScan, EveryByteValueInEveryPlace) {
     for (int value = 0; value < 256; ++value) {
-        for (std::size_t place = 0; place < 200; ++place) {
-            std::string blanks(200, ' ');
-            std::string text(200, 'a');
+        for (std::size_t place = 0; place < 600; ++place) {
+            std::string blanks(600, ' ');
+            std::string text(600, 'a');
             blanks[place] = text[place] = static_cast<char>(value);
             const char* const blanksEnd = blanks.data() + blanks.size();
             ASSERT_EQ(pastBlanks(blanks.data(), blanksEnd),

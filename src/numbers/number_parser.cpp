@@ -300,15 +300,6 @@ double parseNumber(std::string_view text) {
     return scanner.value();
 }
 
-float toSingle(double value) {
-    // Halfway between the largest float and 2^128: from here on the nearest float is infinite.
-    constexpr double SINGLE_LIMIT = 0x1.ffffffp127;
-    if (std::fabs(value) >= SINGLE_LIMIT) {
-        throw RunError(FailureCode::Overflow);
-    }
-    return static_cast<float>(value);
-}
-
 std::int16_t toInteger(double value) {
     // nearbyint rounds ties to even in the default rounding mode.
     const double whole = std::nearbyint(value);

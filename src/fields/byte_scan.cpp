@@ -146,8 +146,8 @@ struct TextEnds {
 };
 
 // The first of the bytes `stops` names from `at` on (at least VECTOR bytes before `end`): eight
-// vectors at a time while none may be there, then four, then one at a time to find it for
-// certain.
+// vectors at a time while none may be there, then four and two, then one at a time to find it
+// for certain.
 template <class Stops>
 __attribute__((target("avx2"))) const char* firstByVectors(const char* at, const char* const end,
                                                            const Stops& stops) {
@@ -157,6 +157,10 @@ __attribute__((target("avx2"))) const char* firstByVectors(const char* at, const
     }
     if (left >= 4 * VECTOR && !stops.template mayHold<4>(at)) {
         at += 4 * VECTOR;
+        left -= 4 * VECTOR;
+    }
+    if (left >= 2 * VECTOR && !stops.template mayHold<2>(at)) {
+        at += 2 * VECTOR;
     }
     for (; end - at >= VECTOR; at += VECTOR) {
         if (const std::uint32_t found = stops.bits(at); found != 0) {

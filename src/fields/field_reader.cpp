@@ -261,24 +261,16 @@ void FieldReader::skipUnquotedText() {
 
 void FieldReader::skipBlanks() {
     for (;;) {
-        // After a CR or at the end every byte goes through nextByte; at a block's end it takes
-        // the next block (or meets the end), and the scan below goes on in that block.
-        const bool byteByByte = lineFeedMayFollow_ || ended_;
-        if (byteByByte || position_ == length_) {
-            const std::optional<unsigned char> byte = nextByte();
-            if (!byte) {
+        // After a CR from a device, at the end and at a block's end the next byte is taken alone
+        // (a block's end takes the next block, or meets the end); the scan goes on from there.
+        if (lineFeedMayFollow_ || ended_ || position_ == length_) {
+            if (!takeBlank()) {
                 return;
             }
-            if (*byte != FIELD_BLANK) {
-                pushBack();
-                return;
-            }
-            if (byteByByte) {
-                continue;
-            }
+            continue;
         }
         const char* const at = buffer_.data() + position_;
-        if (position_ < length_ && *at != FIELD_BLANK) {
+        if (*at != FIELD_BLANK) {
             return;  // most fields start at once
         }
         position_ = offsetOf(pastBlanks(at, bufferEnd()));
@@ -286,6 +278,18 @@ void FieldReader::skipBlanks() {
             return;
         }
     }
+}
+
+bool FieldReader::takeBlank() {
+    const std::optional<unsigned char> byte = nextByte();
+    if (!byte) {
+        return false;
+    }
+    if (*byte != FIELD_BLANK) {
+        pushBack();
+        return false;
+    }
+    return true;
 }
 
 bool FieldReader::startsPlainly() const {

@@ -46,8 +46,11 @@ class FieldReader {
     void collectUnquoted(FieldKind kind, Text& text);
     void skipQuoted();
     void skipUnquotedText();
-    // Passes over blanks inside the buffer; stops before the first other byte.
+    // Passes over blanks; stops before the first other byte.
     void skipBlanks();
+    // Takes the next byte when it is a blank; leaves it (or meets the end) and gives false when
+    // it is not.
+    bool takeBlank();
     // The end of what the buffer holds, and the offset of a place in it.
     const char* bufferEnd() const { return buffer_.data() + length_; }
     std::size_t offsetOf(const char* at) const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "failure/run_error.h"
 #include "fields/byte_scan.h"

@@ -112,7 +112,9 @@ std::vector<NumberField> randomFields(std::mt19937_64& random, std::size_t count
             field.text = TEXTS[random() % TEXTS.size()];
         } else {
             // A short form of random digits.
-            field.text = random() % 5 == 0 ? "-" : "";
+            if (random() % 5 == 0) {
+                field.text.push_back('-');
+            }
             const auto digits = random() % 10;
             for (std::uint64_t d = 0; d < digits; ++d) {
                 field.text += static_cast<char>('0' + random() % 10);
@@ -122,7 +124,7 @@ std::vector<NumberField> randomFields(std::mt19937_64& random, std::size_t count
             }
             // An empty text is no field where blanks stand around it.
             if (field.text.empty()) {
-                field.text = "0";
+                field.text.push_back('0');
             }
         }
         if (expected(field).failure == 0) {
@@ -160,7 +162,8 @@ TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
         // The last field ends with the data.
         std::string data = fields.front().text;
         for (std::size_t i = 1; i < fields.size(); ++i) {
-            data += SEPARATORS[random() % SEPARATORS.size()] + fields[i].text;
+            data += SEPARATORS[random() % SEPARATORS.size()];
+            data += fields[i].text;
         }
         for (std::size_t blockSize = 1; blockSize <= 24; ++blockSize) {
             expectReadsAsParsed(data, fields, blockSize, false);
@@ -181,7 +184,8 @@ TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
     fields.push_back({data});
     while (data.size() < 6 * FIELD_BUFFER_SIZE) {
         const NumberField field = randomFields(random, 1).front();
-        data += SEPARATORS[random() % SEPARATORS.size()] + field.text;
+        data += SEPARATORS[random() % SEPARATORS.size()];
+        data += field.text;
         fields.push_back(field);
     }
     expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, false);
@@ -190,7 +194,10 @@ TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
         std::vector<NumberField> shifted = fields;
         shifted.insert(shifted.begin(),
                        NumberField{std::string(static_cast<std::size_t>(shift), '1')});
-        expectReadsAsParsed(shifted.front().text + "," + data, shifted, FIELD_BUFFER_SIZE, false);
+        std::string shiftedData = shifted.front().text;
+        shiftedData += ',';
+        shiftedData += data;
+        expectReadsAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE, false);
     }
 }
 

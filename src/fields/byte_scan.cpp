@@ -10,11 +10,17 @@
 #include "fields/field_blanks.h"
 
 // On x86-64 the scans use the 32-byte vector instructions (AVX2) when the processor has them;
-// the program is built for the baseline processor, so they are compiled for that one function
-// each and chosen at run time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// the program is built for the baseline processor, so they are compiled for those functions
+// alone and chosen at run time. Whether the processor has them is what the C library found out
+// at start (glibc's <sys/platform/x86.h>): asking the processor again (cpuid) costs a trip to the
+// hypervisor in a virtual machine, some 3 us each, more than the scans save on a small file.
+// Clang's C++ does not take that header (it spells its result type as C's _Bool), so a Clang
+// build uses the portable scans.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    __has_include(<sys/platform/x86.h>)
 #define WAYP_VECTOR_SCAN 1
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #endif
 
 namespace wayp {
@@ -72,10 +78,7 @@ namespace {
 
 constexpr int VECTOR = 32;
 
-const bool HAS_VECTOR_SCAN = [] {
-    __builtin_cpu_init();  // the features are read before any static constructor has run
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool HAS_VECTOR_SCAN = CPU_FEATURE_ACTIVE(AVX2);
 
 __attribute__((target("avx2"))) __m256i loadVector(const char* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));

@@ -1,6 +1,6 @@
 // How fast the data file is taken apart: number fields of every form the files hold, text
-// fields, and a whole network loaded from the largest file the tables take. The data lives in
-// memory, so only the reader's own work is measured, not the disk.
+// fields, bytes passed over, and a whole network loaded from the largest file the tables take.
+// The data lives in memory, so only the reader's own work is measured, not the disk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,6 +94,40 @@ void textFields(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fieldCount));
 }
 BENCHMARK(textFields)->Unit(benchmark::kMillisecond);
+
+// Bytes passed over: a megabyte-long title skipped, and a megabyte of blanks in runs of about a
+// kilobyte in front of number fields.
+void skippedTitle(benchmark::State& state) {
+    const std::string data = std::string(1U << 20, 'x') + "\r\n";
+    MemorySource source(data);
+    for (auto _ : state) {
+        source.rewind();
+        wayp::FieldReader reader(source);
+        reader.skipTextField();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(skippedTitle)->Unit(benchmark::kMicrosecond);
+
+void blankRuns(benchmark::State& state) {
+    std::string data;
+    std::size_t fieldCount = 0;
+    while (data.size() < (1U << 20)) {
+        data.append(1000, ' ');
+        data.append("42.5,");
+        ++fieldCount;
+    }
+    MemorySource source(data);
+    for (auto _ : state) {
+        source.rewind();
+        wayp::FieldReader reader(source);
+        for (std::size_t field = 0; field < fieldCount; ++field) {
+            benchmark::DoNotOptimize(reader.readSingleField());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(blankRuns)->Unit(benchmark::kMicrosecond);
 
 // The whole load of largest.dat: ten stages of ten nodes, 900 costs and 100 labels.
 void largestNetwork(benchmark::State& state) {

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "failure/run_error.h"
+#include "fields/byte_scan.h"
 #include "fields/entry_field.h"
 #include "fields/field_blanks.h"
 #include "numbers/number_parser.h"
+#include "numbers/short_number.h"
 
 namespace wayp {
 namespace {
-
-// Eight blanks in a row, as one word.
-constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
-static_assert(FIELD_BLANK == 0x20);
 
 // Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
 // One table for each kind of field, so that a byte costs one look-up.
@@ -31,6 +29,10 @@ constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
     plain[1][FIELD_BLANK] = false;
     return plain;
 }();
+
+// What stands after the bytes the buffer holds, so that a scan of a number ends there at the
+// latest: it is no digit, point or sign.
+constexpr char STOP_BYTE = '\0';
 
 bool isPlain(char c, bool number) {
     return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
@@ -76,15 +78,60 @@ void FieldReader::skipTextField() {
 }
 
 float FieldReader::readSingleField() {
-    NumberSink text;
-    collectNumber(text);
-    return toSingle(text.value());
+    return toSingle(readNumber());
 }
 
 std::int16_t FieldReader::readIntegerField() {
+    return toInteger(readNumber());
+}
+
+double FieldReader::readNumber() {
+    double value = 0;
+    if (takeShortNumber(value)) {
+        return value;
+    }
     NumberSink text;
     collectNumber(text);
-    return toInteger(text.value());
+    return text.value();
+}
+
+bool FieldReader::takeShortNumber(double& value) {
+    if (lineFeedMayFollow_ || ended_) {
+        return false;
+    }
+    if (position_ == length_ || buffer_[position_] == FIELD_BLANK) {
+        // Blanks in front of the field, as startField would pass them.
+        skipBlanks();
+        if (lineFeedMayFollow_ || ended_ || position_ == length_) {
+            return false;
+        }
+    }
+    const ShortNumber number = scanShortNumber(buffer_.data() + position_);
+    if (number.end == nullptr) {
+        return false;
+    }
+    // The bytes of the short form are all ones that collectUnquoted takes as they come, so the
+    // field is exactly those bytes when one of these ends it; the stop is then taken as there.
+    // A form that runs to the end of what the buffer holds stops at STOP_BYTE, which is none of
+    // them: such a field may go on in the next block.
+    const char stop = *number.end;
+    if (stop != ',' && stop != '\r' && stop != FIELD_BLANK) {
+        return false;
+    }
+    position_ = static_cast<std::size_t>(number.end + 1 - buffer_.data());
+    if (stop == '\r') {
+        // The LF of a CR LF in the buffer is taken here as finishLineEnd would take it (after
+        // the CR there is at least STOP_BYTE to look at).
+        if (!characterDevice_ && number.end[1] == '\n') {
+            ++position_;
+        } else {
+            finishLineEnd();
+        }
+    } else if (stop == FIELD_BLANK && !startsPlainly()) {
+        finishField();
+    }
+    value = number.value;
+    return true;
 }
 
 unsigned char FieldReader::startField() {
@@ -179,7 +226,7 @@ void FieldReader::skipQuoted() {
         characterDevice_ ? std::string_view("\"") : std::string_view("\"\x1A", 2);
     for (;;) {
         if (!lineFeedMayFollow_) {
-            position_ = firstOf(stops);
+            position_ = offsetOf(findFirstOf(buffer_.data() + position_, bufferEnd(), stops));
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == '"') {
@@ -190,12 +237,11 @@ void FieldReader::skipQuoted() {
 
 void FieldReader::skipUnquotedText() {
     // The rules of collectUnquoted for a text field, with nothing kept.
-    const std::string_view stops =
-        characterDevice_ ? std::string_view(",\r\n") : std::string_view(",\r\n\x1A", 4);
     bool afterLineFeed = false;
     for (;;) {
         if (!afterLineFeed && !lineFeedMayFollow_) {
-            position_ = firstOf(stops);
+            position_ =
+                offsetOf(findTextEnd(buffer_.data() + position_, bufferEnd(), !characterDevice_));
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == ',') {
@@ -215,65 +261,44 @@ void FieldReader::skipUnquotedText() {
 
 void FieldReader::skipBlanks() {
     for (;;) {
-        // After a CR or at the end every byte goes through nextByte; at a block's end it takes
-        // the next block (or meets the end), and the scan below goes on in that block.
-        const bool byteByByte = lineFeedMayFollow_ || ended_;
-        if (byteByByte || position_ == length_) {
-            const std::optional<unsigned char> byte = nextByte();
-            if (!byte) {
+        // After a CR from a device, at the end and at a block's end the next byte is taken alone
+        // (a block's end takes the next block, or meets the end); the scan goes on from there.
+        if (lineFeedMayFollow_ || ended_ || position_ == length_) {
+            if (!takeBlank()) {
                 return;
             }
-            if (*byte != FIELD_BLANK) {
-                pushBack();
-                return;
-            }
-            if (byteByByte) {
-                continue;
-            }
+            continue;
         }
-        const char* at = buffer_.data() + position_;
-        const char* const end = buffer_.data() + length_;
-        if (at < end && *at != FIELD_BLANK) {
+        const char* const at = buffer_.data() + position_;
+        if (*at != FIELD_BLANK) {
             return;  // most fields start at once
         }
-        // Four words, then one word at a time through long runs of blanks.
-        while (end - at >= 32) {
-            std::array<std::uint64_t, 4> words{};
-            std::memcpy(words.data(), at, sizeof words);
-            if (((words[0] ^ EIGHT_BLANKS) | (words[1] ^ EIGHT_BLANKS) | (words[2] ^ EIGHT_BLANKS) |
-                 (words[3] ^ EIGHT_BLANKS)) != 0) {
-                break;
-            }
-            at += 32;
-        }
-        while (end - at >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, at, sizeof word);
-            if (word != EIGHT_BLANKS) {
-                break;
-            }
-            at += 8;
-        }
-        while (at < end && *at == FIELD_BLANK) {
-            ++at;
-        }
-        position_ = static_cast<std::size_t>(at - buffer_.data());
+        position_ = offsetOf(pastBlanks(at, bufferEnd()));
         if (position_ < length_) {
             return;
         }
     }
 }
 
-std::size_t FieldReader::firstOf(std::string_view stops) const {
-    const char* const begin = buffer_.data() + position_;
-    const char* first = buffer_.data() + length_;
-    for (const char stop : stops) {
-        const void* found = std::memchr(begin, stop, static_cast<std::size_t>(first - begin));
-        if (found != nullptr) {
-            first = static_cast<const char*>(found);
-        }
+bool FieldReader::takeBlank() {
+    const std::optional<unsigned char> byte = nextByte();
+    if (!byte) {
+        return false;
     }
-    return static_cast<std::size_t>(first - buffer_.data());
+    if (*byte != FIELD_BLANK) {
+        pushBack();
+        return false;
+    }
+    return true;
+}
+
+bool FieldReader::startsPlainly() const {
+    if (position_ == length_) {
+        return false;
+    }
+    const char c = buffer_[position_];
+    return c != FIELD_BLANK && c != ',' && c != '\r' &&
+           (characterDevice_ || static_cast<unsigned char>(c) != END_OF_DATA_BYTE);
 }
 
 void FieldReader::finishField() {
@@ -316,7 +341,8 @@ std::optional<unsigned char> FieldReader::nextByte() {
     }
     if (position_ == length_) {
         position_ = 0;
-        length_ = std::min(source_.read(buffer_.data(), buffer_.size()), buffer_.size());
+        length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
+        buffer_[length_] = STOP_BYTE;
         if (length_ == 0) {
             ended_ = true;
             return std::nullopt;

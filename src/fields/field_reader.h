@@ -33,6 +33,11 @@ class FieldReader {
     enum class FieldKind { Text, Number };
     class NumberSink;
 
+    double readNumber();
+    // Reads a number field that stands whole in the buffer in the short form (see
+    // scanShortNumber) and ends at a comma, a CR or a blank; gives false, with nothing read but
+    // the blanks in front of it, for any other field.
+    bool takeShortNumber(double& value);
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
     void collectNumber(NumberSink& text);
@@ -41,11 +46,19 @@ class FieldReader {
     void collectUnquoted(FieldKind kind, Text& text);
     void skipQuoted();
     void skipUnquotedText();
-    // Passes over blanks inside the buffer; stops before the first other byte.
+    // Passes over blanks; stops before the first other byte.
     void skipBlanks();
-    // Where in the buffer, from the read position on, the first of `stops` stands; the end of
-    // what the buffer holds when none does.
-    std::size_t firstOf(std::string_view stops) const;
+    // Takes the next byte when it is a blank; leaves it (or meets the end) and gives false when
+    // it is not.
+    bool takeBlank();
+    // The end of what the buffer holds, and the offset of a place in it.
+    const char* bufferEnd() const { return buffer_.data() + length_; }
+    std::size_t offsetOf(const char* at) const {
+        return static_cast<std::size_t>(at - buffer_.data());
+    }
+    // Whether the byte at the read position is in the buffer and is neither a blank, a comma, a
+    // CR nor the end of the data: finishField then leaves it as it is.
+    bool startsPlainly() const;
     // What may follow a field that ended at a closing quote, a blank or the end of the data.
     void finishField();
     // The rest of a line end whose CR has just been read.
@@ -58,7 +71,8 @@ class FieldReader {
 
     ByteSource& source_;
     const bool characterDevice_;
-    std::array<char, FIELD_BUFFER_SIZE> buffer_;
+    // One byte more than a block: a stop byte follows what it holds.
+    std::array<char, FIELD_BUFFER_SIZE + 1> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "failure/run_error.h"
-#include "numbers/powers.h"
+#include "numbers/exact_decimal.h"
 
 namespace wayp {
 namespace {
@@ -36,12 +36,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Every power of ten up to here is a double exactly.
-constexpr int LARGEST_EXACT_POWER = 22;
-constexpr auto EXACT_POWERS_OF_TEN = powersOf<double, LARGEST_EXACT_POWER + 1>(10);
-// Whole numbers of up to this many digits are doubles exactly (below 2^53).
-constexpr int EXACT_DIGITS = 15;
-
 // The nearest double to significand x 10^exponent (significand of `digitCount` digits, not 0),
 // ties to even; nullopt when that is beyond the double range.
 std::optional<double> nearestDouble(std::uint64_t significand, int digitCount,
@@ -53,15 +47,10 @@ std::optional<double> nearestDouble(std::uint64_t significand, int digitCount,
     if (magnitude < LOWEST_MAGNITUDE) {
         return 0.0;
     }
-    // A whole number and a power of ten that are both doubles exactly: one multiplication or
-    // division rounds their exact product or quotient correctly, as every number a real file
-    // holds is.
+    // As every number a real file holds is.
     if (digitCount <= EXACT_DIGITS && exponent >= -LARGEST_EXACT_POWER &&
         exponent <= LARGEST_EXACT_POWER) {
-        const auto whole = static_cast<double>(significand);
-        const double power =
-            EXACT_POWERS_OF_TEN[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
-        return exponent < 0 ? whole / power : whole * power;
+        return exactDecimal(significand, exponent);
     }
     // from_chars rounds the exact decimal value correctly and ignores the locale.
     std::array<char, MAX_SIGNIFICANT_DIGITS + 32> text{};
@@ -309,15 +298,6 @@ double parseNumber(std::string_view text) {
     NumberScanner scanner;
     scanner.take(text);
     return scanner.value();
-}
-
-float toSingle(double value) {
-    // Halfway between the largest float and 2^128: from here on the nearest float is infinite.
-    constexpr double SINGLE_LIMIT = 0x1.ffffffp127;
-    if (std::fabs(value) >= SINGLE_LIMIT) {
-        throw RunError(FailureCode::Overflow);
-    }
-    return static_cast<float>(value);
 }
 
 std::int16_t toInteger(double value) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "failure/run_error.h"
 
 namespace wayp {
 
@@ -68,7 +71,15 @@ class NumberScanner {
 double parseNumber(std::string_view text);
 
 // The nearest single-precision value, ties to even; Overflow when that would be infinite.
-float toSingle(double value);
+// Inline: every single-precision field and every sum of the recursion goes through it.
+inline float toSingle(double value) {
+    // Halfway between the largest float and 2^128: from here on the nearest float is infinite.
+    constexpr double SINGLE_LIMIT = 0x1.ffffffp127;
+    if (std::fabs(value) >= SINGLE_LIMIT) {
+        throw RunError(FailureCode::Overflow);
+    }
+    return static_cast<float>(value);
+}
 
 // The nearest integer, ties to even; Overflow outside -32768..32767.
 std::int16_t toInteger(double value);

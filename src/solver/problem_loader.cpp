@@ -20,6 +20,21 @@ void checkNodeCount(float count) {
     }
 }
 
+// The table indices a counter k takes from 1 while k <= count (a count checked to be at most
+// MAX_INDEX, so there are no more than MAX_INDEX of them).
+struct Columns {
+    int count = 0;
+    int index[MAX_INDEX] = {};
+};
+
+Columns columnsUpTo(float count) {
+    Columns columns;
+    for (float k = 1; k <= count; k += 1) {
+        columns.index[columns.count++] = tableIndex(k);
+    }
+    return columns;
+}
+
 }  // namespace
 
 StageProblem loadProblem(FieldReader& reader) {
@@ -38,9 +53,12 @@ StageProblem loadProblem(FieldReader& reader) {
     }
     for (float i = 1; i <= problem.stageCount - 1; i += 1) {
         const int stage = tableIndex(i);
+        // Every row of a stage runs through the same columns: their indices are found once.
+        const Columns columns = columnsUpTo(problem.nodeCount[stage + 1]);
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
-            for (float k = 1; k <= problem.nodeCount[stage + 1]; k += 1) {
-                problem.branchCost[stage][tableIndex(j)][tableIndex(k)] = reader.readSingleField();
+            float* const row = problem.branchCost[stage][tableIndex(j)];
+            for (int column = 0; column < columns.count; ++column) {
+                row[columns.index[column]] = reader.readSingleField();
             }
         }
     }

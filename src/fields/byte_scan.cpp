@@ -1,0 +1,208 @@
+#include "fields/byte_scan.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fields/byte_source.h"
+#include "fields/field_blanks.h"
+
+// On x86-64 the scans use the 32-byte vector instructions (AVX2) when the processor has them;
+// the program is built for the baseline processor, so they are compiled for those functions
+// alone and chosen at run time. Whether the processor has them is what the C library found out
+// at start (glibc's <sys/platform/x86.h>): asking the processor again (cpuid) costs a trip to the
+// hypervisor in a virtual machine, some 3 us each, more than the scans save on a small file.
+// Clang's C++ does not take that header (it spells its result type as C's _Bool), so a Clang
+// build uses the portable scans.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    __has_include(<sys/platform/x86.h>)
+#define WAYP_VECTOR_SCAN 1
+#include <immintrin.h>
+#include <sys/platform/x86.h>
+#endif
+
+namespace wayp {
+
+const char* findFirstOf(const char* at, const char* const end, std::string_view stops) {
+    const char* first = end;
+    for (const char stop : stops) {
+        const void* found = std::memchr(at, stop, static_cast<std::size_t>(first - at));
+        if (found != nullptr) {
+            first = static_cast<const char*>(found);
+        }
+    }
+    return first;
+}
+
+namespace portable {
+
+const char* pastBlanks(const char* at, const char* const end) {
+    // Eight blanks in a row, as one word.
+    constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
+    static_assert(FIELD_BLANK == 0x20);
+    // Four words, then one word at a time through long runs of blanks.
+    while (end - at >= 32) {
+        std::array<std::uint64_t, 4> words{};
+        std::memcpy(words.data(), at, sizeof words);
+        if (((words[0] ^ EIGHT_BLANKS) | (words[1] ^ EIGHT_BLANKS) | (words[2] ^ EIGHT_BLANKS) |
+             (words[3] ^ EIGHT_BLANKS)) != 0) {
+            break;
+        }
+        at += 32;
+    }
+    while (end - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        if (word != EIGHT_BLANKS) {
+            break;
+        }
+        at += 8;
+    }
+    while (at < end && *at == FIELD_BLANK) {
+        ++at;
+    }
+    return at;
+}
+
+const char* findTextEnd(const char* at, const char* const end, bool endByteStops) {
+    return endByteStops ? findFirstOf(at, end, std::string_view(",\r\n\x1A", 4))
+                        : findFirstOf(at, end, ",\r\n");
+}
+
+}  // namespace portable
+
+#ifdef WAYP_VECTOR_SCAN
+namespace {
+
+constexpr int VECTOR = 32;
+
+const bool HAS_VECTOR_SCAN = CPU_FEATURE_ACTIVE(AVX2);
+
+__attribute__((target("avx2"))) __m256i loadVector(const char* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// One bit for each byte of a vector whose byte in `matches` is all ones.
+__attribute__((target("avx2"))) std::uint32_t bitsOf(__m256i matches) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(matches));
+}
+
+// The bytes that are not blanks.
+struct NotBlanks {
+    __m256i blanks = _mm256_set1_epi8(FIELD_BLANK);
+
+    // Whether one of the `COUNT` vectors at `at` may hold one; here exactly.
+    template <int COUNT>
+    __attribute__((target("avx2"))) bool mayHold(const char* at) const {
+        __m256i differences = _mm256_xor_si256(loadVector(at), blanks);
+        for (int i = 1; i < COUNT; ++i) {
+            differences =
+                _mm256_or_si256(differences, _mm256_xor_si256(loadVector(at + i * VECTOR), blanks));
+        }
+        return _mm256_testz_si256(differences, differences) == 0;
+    }
+    __attribute__((target("avx2"))) std::uint32_t bits(const char* at) const {
+        return ~bitsOf(_mm256_cmpeq_epi8(loadVector(at), blanks));
+    }
+};
+
+// The bytes that end unquoted text. A byte x is a comma, CR or LF exactly when the table entry
+// for its low four bits is x itself (the shuffle gives 0 for a byte with the high bit set, which
+// none of them equals); the end-of-data byte shares its low bits with LF, so it is compared on
+// its own (LF stands in for it on a device: a second test of LF changes nothing).
+struct TextEnds {
+    static constexpr char NONE = static_cast<char>(0xFF);
+    __m256i table =
+        _mm256_setr_epi8(NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, '\n', NONE,
+                         ',', '\r', NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE,
+                         NONE, NONE, '\n', NONE, ',', '\r', NONE, NONE);
+    __m256i extra;
+    __m256i commas = _mm256_set1_epi8(',');
+    __m256i controls = _mm256_set1_epi8(0x1F);
+
+    __attribute__((target("avx2"))) explicit TextEnds(bool endByteStops)
+        : extra(_mm256_set1_epi8(endByteStops ? static_cast<char>(END_OF_DATA_BYTE) : '\n')) {}
+
+    // Whether one of the `COUNT` vectors at `at` may hold one: a comma, or any byte below 0x20
+    // (the smallest of them is found first), so that text without control bytes passes in a
+    // few instructions; bits() tells for certain.
+    template <int COUNT>
+    __attribute__((target("avx2"))) bool mayHold(const char* at) const {
+        __m256i smallest = loadVector(at);
+        __m256i anyComma = _mm256_cmpeq_epi8(smallest, commas);
+        for (int i = 1; i < COUNT; ++i) {
+            const __m256i bytes = loadVector(at + i * VECTOR);
+            smallest = _mm256_min_epu8(smallest, bytes);
+            anyComma = _mm256_or_si256(anyComma, _mm256_cmpeq_epi8(bytes, commas));
+        }
+        const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(smallest, controls), smallest);
+        const __m256i any = _mm256_or_si256(control, anyComma);
+        return _mm256_testz_si256(any, any) == 0;
+    }
+    __attribute__((target("avx2"))) std::uint32_t bits(const char* at) const {
+        const __m256i bytes = loadVector(at);
+        return bitsOf(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes),
+                                      _mm256_cmpeq_epi8(bytes, extra)));
+    }
+};
+
+// The first of the bytes `stops` names from `at` on (at least VECTOR bytes before `end`): eight
+// vectors at a time while none may be there, then four and two, then one at a time to find it
+// for certain.
+template <class Stops>
+__attribute__((target("avx2"))) const char* firstByVectors(const char* at, const char* const end,
+                                                           const Stops& stops) {
+    std::ptrdiff_t left = end - at;
+    for (; left >= 8 * VECTOR && !stops.template mayHold<8>(at); left -= 8 * VECTOR) {
+        at += 8 * VECTOR;
+    }
+    if (left >= 4 * VECTOR && !stops.template mayHold<4>(at)) {
+        at += 4 * VECTOR;
+        left -= 4 * VECTOR;
+    }
+    if (left >= 2 * VECTOR && !stops.template mayHold<2>(at)) {
+        at += 2 * VECTOR;
+    }
+    for (; end - at >= VECTOR; at += VECTOR) {
+        if (const std::uint32_t found = stops.bits(at); found != 0) {
+            return at + std::countr_zero(found);
+        }
+    }
+    // The last vector ends at `end`; the bytes it shares with those passed are none of them.
+    const std::uint32_t found = stops.bits(end - VECTOR);
+    return found != 0 ? end - VECTOR + std::countr_zero(found) : end;
+}
+
+__attribute__((target("avx2"))) const char* pastBlanksByVectors(const char* at, const char* end) {
+    return firstByVectors(at, end, NotBlanks{});
+}
+
+__attribute__((target("avx2"))) const char* findTextEndByVectors(const char* at, const char* end,
+                                                                 bool endByteStops) {
+    return firstByVectors(at, end, TextEnds(endByteStops));
+}
+
+}  // namespace
+#endif
+
+const char* pastBlanks(const char* at, const char* end) {
+#ifdef WAYP_VECTOR_SCAN
+    if (HAS_VECTOR_SCAN && end - at >= VECTOR) {
+        return pastBlanksByVectors(at, end);
+    }
+#endif
+    return portable::pastBlanks(at, end);
+}
+
+const char* findTextEnd(const char* at, const char* end, bool endByteStops) {
+#ifdef WAYP_VECTOR_SCAN
+    if (HAS_VECTOR_SCAN && end - at >= VECTOR) {
+        return findTextEndByVectors(at, end, endByteStops);
+    }
+#endif
+    return portable::findTextEnd(at, end, endByteStops);
+}
+
+}  // namespace wayp

@@ -35,29 +35,29 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
     if (output_) {
         outputColumn_ += static_cast<long>(bytes.size());
         if (glyphs_ == StreamGlyphs::Bytes) {
-            output_->writeOutput(bytes);
+            raiseOutputFailure(output_->writeOutput(bytes));
         } else {
             // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
-            output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false));
+            raiseOutputFailure(output_->writeOutput(
+                cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false)));
         }
-        raiseOutputFailure();
         return;
     }
     showOnScreen(bytes);
 }
 
-void ConsoleChannel::raiseOutputFailure() {
-    if (const int error = output_->takeOutputError()) {
-        if (const auto failure = standardOutputFailureForError(error)) {
-            throw RunError(*failure);
-        }
+void ConsoleChannel::raiseOutputFailure(int error) {
+    if (error == 0) [[likely]] {
+        return;
+    }
+    if (const auto failure = standardOutputFailureForError(error)) {
+        throw RunError(*failure);
     }
 }
 
 void ConsoleChannel::endLine() {
     if (output_) {
-        output_->writeOutput("\r\n");
-        raiseOutputFailure();
+        raiseOutputFailure(output_->writeOutput("\r\n"));
         outputColumn_ = 1;
         return;
     }
@@ -115,24 +115,20 @@ void ConsoleChannel::setCursor(int row, int column) {
 }
 
 void ConsoleChannel::present() {
-    showCursor();
-    if (output_) {
-        raiseOutputFailure();
-    }
+    raiseOutputFailure(showCursor());
 }
 
-void ConsoleChannel::showCursor() {
-    if (output_) {
-        output_->flushOutput();
-    }
+int ConsoleChannel::showCursor() {
+    const int outputError = output_ ? output_->flushOutput() : 0;
     screen_.moveCursor(row_, std::min(column_, width_));
     screen_.flush();
+    return outputError;
 }
 
 void ConsoleChannel::settleForReport() {
     // A failure report follows, so a failing standard output is not raised again here.
     blankLastRow();
-    showCursor();
+    static_cast<void>(showCursor());
     screen_.releaseToStream();
 }
 

@@ -58,8 +58,10 @@ class ConsoleChannel : public TextChannel {
 
   private:
     void writeBytes(std::string_view bytes);
-    void raiseOutputFailure();
-    void showCursor();
+    // Raises the failure a standard-output write gave (0: none).
+    void raiseOutputFailure(int error);
+    // Gives the failure of the flush of standard output, 0 when none.
+    [[nodiscard]] int showCursor();
 
     Screen& screen_;
     StandardStreams* output_;

@@ -54,8 +54,10 @@ class FileSlot : public ByteSource {
         // Inline for the common case, an item of a disk file that fits in the buffer.
         if (state_ == State::Writing && target_ == Target::File && !characterDevice_ &&
             bytes.size() <= FILE_BUFFER_SIZE - fill_) {
-            copyShort(buffer_.data() + fill_, bytes.data(), bytes.size());
+            // The copy comes last, so that nothing waits on it.
+            char* const to = buffer_.data() + fill_;
             fill_ += bytes.size();
+            copyShort(to, bytes.data(), bytes.size());
             return;
         }
         writeTextAtLength(bytes);

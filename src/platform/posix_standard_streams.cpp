@@ -47,47 +47,51 @@ std::optional<unsigned char> PosixStandardStreams::readInputByte() {
     }
 }
 
-void PosixStandardStreams::writeOutput(std::string_view bytes) {
+int PosixStandardStreams::writeOutput(std::string_view bytes) {
+    // The path every item takes is a copy and a count; the writes are calls of their own, so
+    // that it saves no registers for them. Only a write can fail, so a copy has nothing to
+    // tell (a failure is told by the call that met it).
     const std::size_t held = heldCount_;
-    if (bytes.size() > HELD_CAPACITY - held) {
-        writeWithHeld(bytes);
-        return;
+    if (bytes.size() > HELD_CAPACITY - held) [[unlikely]] {
+        return writeWithHeld(bytes);
     }
-    copyShort(held_.get() + held, bytes.data(), bytes.size());
+    char* const to = held_.get() + held;
     heldCount_ = held + bytes.size();
     // Standard output goes out in blocks; whoever waits for a reader flushes first.
-    if (held + bytes.size() >= OUTPUT_BLOCK_SIZE) {
-        flushOutput();
+    if (held + bytes.size() >= OUTPUT_BLOCK_SIZE) [[unlikely]] {
+        copyShort(to, bytes.data(), bytes.size());
+        return sendHeld();
     }
+    copyShort(to, bytes.data(), bytes.size());
+    return 0;
 }
 
-void PosixStandardStreams::writeWithHeld(std::string_view bytes) {
+int PosixStandardStreams::writeWithHeld(std::string_view bytes) {
     // Held output is below a block, so this item is more than a block: it goes out at once
     // behind what is held, in one write, as a buffer grown to take it would send it.
     std::string joined(held_.get(), heldCount_);
     joined += bytes;
     heldCount_ = 0;
-    send(joined.data(), joined.size());
+    return send(joined.data(), joined.size());
 }
 
-int PosixStandardStreams::takeOutputError() {
-    const int error = outputError_;
-    outputError_ = 0;
-    return error;
+int PosixStandardStreams::flushOutput() {
+    return sendHeld();
 }
 
-void PosixStandardStreams::flushOutput() {
+int PosixStandardStreams::sendHeld() {
     const std::size_t count = heldCount_;
     heldCount_ = 0;
-    send(held_.get(), count);
+    return send(held_.get(), count);
 }
 
-void PosixStandardStreams::send(const char* bytes, std::size_t count) {
+int PosixStandardStreams::send(const char* bytes, std::size_t count) {
     errno = 0;
-    if (!writeAll(outputFd_, bytes, count) && outputError_ == 0) {
-        // A write that takes nothing, without an error, is a short write: the medium is full.
-        outputError_ = errno != 0 ? errno : ENOSPC;
+    if (writeAll(outputFd_, bytes, count)) {
+        return 0;
     }
+    // A write that takes nothing, without an error, is a short write: the medium is full.
+    return errno != 0 ? errno : ENOSPC;
 }
 
 }  // namespace wayp

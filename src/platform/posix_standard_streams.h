@@ -15,7 +15,7 @@ inline constexpr std::size_t OUTPUT_BLOCK_SIZE = 4096;
 // Standard input and output as POSIX descriptors. Each counts as the console when it is a
 // terminal, decided when the object is made. Output is held until flushOutput() or until a
 // block of it is full; bytes that standard output does not take (a closed pipe, a full disk)
-// are passed over, and the failure is kept for takeOutputError().
+// are passed over, and the failure is given by the call that met it.
 class PosixStandardStreams : public StandardStreams {
   public:
     // Descriptors 0 and 1.
@@ -33,16 +33,17 @@ class PosixStandardStreams : public StandardStreams {
     // error ends it too, and inputFailed() tells which.
     std::optional<unsigned char> readInputByte() override;
     bool inputFailed() const override { return inputFailed_; }
-    void writeOutput(std::string_view bytes) override;
-    void flushOutput() override;
-    int takeOutputError() override;
+    int writeOutput(std::string_view bytes) override;
+    int flushOutput() override;
 
   private:
     // Room for a block and the item that fills it: held output never moves.
     static constexpr std::size_t HELD_CAPACITY = 2 * OUTPUT_BLOCK_SIZE;
 
-    void writeWithHeld(std::string_view bytes);
-    void send(const char* bytes, std::size_t count);
+    [[gnu::noinline]] int writeWithHeld(std::string_view bytes);
+    [[gnu::noinline]] int sendHeld();
+    // The bytes written whole, or the errno of the failure that cut them short.
+    int send(const char* bytes, std::size_t count);
 
     int inputFd_;
     int outputFd_;
@@ -51,7 +52,6 @@ class PosixStandardStreams : public StandardStreams {
     std::unique_ptr<char[]> held_ = std::make_unique_for_overwrite<char[]>(HELD_CAPACITY);
     std::size_t heldCount_ = 0;
     bool inputFailed_ = false;
-    int outputError_ = 0;
 };
 
 }  // namespace wayp

@@ -18,11 +18,12 @@ class StandardStreams {
     // Whether the input ended by a failure (an I/O error) rather than at its end.
     virtual bool inputFailed() const = 0;
     // Bytes for standard output, held until flushOutput() (or until enough are held); bytes
-    // the system does not take are passed over.
-    virtual void writeOutput(std::string_view bytes) = 0;
-    virtual void flushOutput() = 0;
-    // The errno of the first write that failed since the last call, 0 when none did.
-    virtual int takeOutputError() = 0;
+    // the system does not take are passed over. Each call gives the errno of the first write
+    // to standard output that failed since the last one given, 0 when none did, so that a
+    // failure is told once, by the call that met it or the next; a caller that passes
+    // failures over may ignore it.
+    virtual int writeOutput(std::string_view bytes) = 0;
+    virtual int flushOutput() = 0;
 };
 
 }  // namespace wayp

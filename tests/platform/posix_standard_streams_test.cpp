@@ -86,13 +86,9 @@ TEST(PosixStandardStreams, ABadDescriptorEndsTheInputAndItsOutputIsPassedOverWit
     PosixStandardStreams streams(-1, -1);
     EXPECT_EQ(streams.readInputByte(), std::nullopt);
     EXPECT_TRUE(streams.inputFailed());
-    streams.writeOutput("x");
-    EXPECT_EQ(streams.takeOutputError(), 0) << "held, not yet written";
-    streams.flushOutput();
-    EXPECT_EQ(streams.takeOutputError(), EBADF);
-    EXPECT_EQ(streams.takeOutputError(), 0) << "taken once";
-    streams.flushOutput();
-    EXPECT_EQ(streams.takeOutputError(), 0) << "the bytes were passed over, not kept";
+    EXPECT_EQ(streams.writeOutput("x"), 0) << "held, not yet written";
+    EXPECT_EQ(streams.flushOutput(), EBADF);
+    EXPECT_EQ(streams.flushOutput(), 0) << "the bytes were passed over, not kept";
 }
 
 TEST(PosixStandardStreams, AFullBlockOfOutputGoesOutWithoutAFlush) {
@@ -120,8 +116,10 @@ TEST(PosixStandardStreams, AnItemLongerThanABlockGoesOutAtOnceBehindWhatIsHeld) 
     EXPECT_EQ(output.readAvailable(), "y");
 
     PosixStandardStreams failing(-1, -1);
-    failing.writeOutput(item);
-    EXPECT_EQ(failing.takeOutputError(), EBADF);
+    EXPECT_EQ(failing.writeOutput(item), EBADF);
+    EXPECT_EQ(failing.writeOutput(std::string(OUTPUT_BLOCK_SIZE, 'b')), EBADF)
+        << "a full block goes out at once";
+    EXPECT_EQ(failing.flushOutput(), 0) << "nothing held";
 }
 
 TEST(PosixStandardStreams, OutputIsHeldUntilFlushed) {

@@ -28,20 +28,19 @@ class RecordingStreams : public StandardStreams {
     bool inputFailed() const override { return failAtEnd_ && position_ >= input_.size(); }
     // The input ends by a read error instead of its end.
     void failAtEnd() { failAtEnd_ = true; }
-    void writeOutput(std::string_view bytes) override { pending_ += bytes; }
-    int takeOutputError() override {
-        const int error = outputError_;
-        outputError_ = 0;
-        return error;
+    int writeOutput(std::string_view bytes) override {
+        pending_ += bytes;
+        return takeOutputError();
     }
-    // The next write fails with `error` (the bytes are recorded all the same).
+    // The next write or flush fails with `error` (the bytes are recorded all the same).
     void failOutput(int error) { outputError_ = error; }
-    void flushOutput() override {
+    int flushOutput() override {
         if (!pending_.empty()) {
             output_ += pending_;
             pending_.clear();
             ++flushes_;
         }
+        return takeOutputError();
     }
 
     // Everything written, flushed or not.
@@ -50,6 +49,12 @@ class RecordingStreams : public StandardStreams {
     int flushes() const { return flushes_; }
 
   private:
+    int takeOutputError() {
+        const int error = outputError_;
+        outputError_ = 0;
+        return error;
+    }
+
     std::string input_;
     std::size_t position_ = 0;
     bool inputConsole_;

@@ -34,15 +34,20 @@ done
 echo "== building the release binary (build-release), the floor and the round timer"
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DWAYP_TESTS=OFF >/dev/null
 cmake --build "$root/build-release" -j6 --target wayp >/dev/null
-wayp=$root/build-release/wayp
 
 # A short directory: the program refuses paths longer than 129 characters.
 work=$(mktemp -d /tmp/wayp-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-cc -O2 -static -o floor "$root/bench/floor.c"
+cc -O2 -static -o floor.linked "$root/bench/floor.c"
 cc -O2 -static -o peak_rss "$root/bench/peak_rss.c"
 c++ -O2 -std=c++20 -o rounds "$root/bench/rounds.cpp"
+# Both programs are measured as copies, as installed programs are: a file the linker has just
+# written sits in the page cache in small pieces, which the kernel maps more slowly at every
+# start (a few per cent of a run here, and not the same for the two).
+cp "$root/build-release/wayp" wayp
+cp floor.linked floor
+wayp=$work/wayp
 floor=$work/floor
 cat=$(command -v cat)
 clean_env=(env -i PATH=/usr/bin:/bin LC_ALL=C)

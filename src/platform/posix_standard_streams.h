@@ -37,8 +37,9 @@ class PosixStandardStreams : public StandardStreams {
     int flushOutput() override;
 
   private:
-    // Room for a block and the item that fills it: held output never moves.
-    static constexpr std::size_t HELD_CAPACITY = 2 * OUTPUT_BLOCK_SIZE;
+    // Room for a block and the item that fills it (a longer item goes out at once, behind what
+    // is held): held output never moves, and what follows it on the heap is near.
+    static constexpr std::size_t HELD_CAPACITY = OUTPUT_BLOCK_SIZE + 512;
 
     [[gnu::noinline]] int writeWithHeld(std::string_view bytes);
     [[gnu::noinline]] int sendHeld();

@@ -115,6 +115,14 @@ TEST(PosixStandardStreams, AnItemLongerThanABlockGoesOutAtOnceBehindWhatIsHeld) 
     streams.flushOutput();
     EXPECT_EQ(output.readAvailable(), "y");
 
+    // Near a full block, an item of a few hundred bytes more goes out with what is held.
+    const std::string nearlyABlock(OUTPUT_BLOCK_SIZE - 10, 'n');
+    const std::string row(900, 'r');
+    streams.writeOutput(nearlyABlock);
+    EXPECT_EQ(output.readAvailable(), "");
+    streams.writeOutput(row);
+    EXPECT_EQ(output.readAvailable(), nearlyABlock + row);
+
     PosixStandardStreams failing(-1, -1);
     EXPECT_EQ(failing.writeOutput(item), EBADF);
     EXPECT_EQ(failing.writeOutput(std::string(OUTPUT_BLOCK_SIZE, 'b')), EBADF)

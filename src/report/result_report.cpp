@@ -58,9 +58,17 @@ void writeToBoth(TextChannel& first, TextChannel& second, const TemplateText& te
     second.writeTemplateText(text);
 }
 
+// The largest single-precision cost at or below NO_BRANCH_THRESHOLD. Floats from 2^23 to 2^24
+// are the whole numbers, so the next one is 10^7, above the threshold: a float is above the
+// threshold exactly when it is above this one, and the test needs no double.
+constexpr float LARGEST_BRANCH_COST = 9999999.0F;
+static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
+              static_cast<double>(LARGEST_BRANCH_COST) + 1.0 > NO_BRANCH_THRESHOLD &&
+              LARGEST_BRANCH_COST >= 8388608.0F && LARGEST_BRANCH_COST < 16777216.0F);
+
 // A cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
 void writeCost(TextChannel& first, TextChannel& second, float cost) {
-    if (static_cast<double>(cost) > NO_BRANCH_THRESHOLD) {
+    if (cost > LARGEST_BRANCH_COST) {
         first.writeItem(BLANK_COST);
         second.writeItem(BLANK_COST);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,26 +112,71 @@ inline char* writeFractionBefore(char* end, Whole& rest, bool hasPoint, int deci
     return at - 1;
 }
 
-// Writes the text of a scaled value that fits its field (no "%" mark) so that it ends just
-// before `end`: the width's blanks are expected in place. False, with the decimals written but
-// nothing before them, when it does not fit, and for a magnitude beyond 32 bits, whose digits
-// would take longer divisions (wider than any field of the report).
-inline bool writeFittingField(char* end, bool hasPoint, int width, int decimals,
-                              const ScaledValue& scaled) {
-    if (scaled.magnitude > UINT32_MAX) {
+// What filling a field in a template's picture needs, worked out with the template: the factor
+// that scales a value to the field's last decimal, and the bound a scaled magnitude must stay
+// below to fit the field, without a sign and with one. A bound of 0 sends every value the whole
+// way: a field of more decimals than the whole-number route takes, or one too narrow for a sign.
+struct FieldFit {
+    double scale = 1.0;
+    std::array<double, 2> bound{};
+};
+
+// The bound is 10^(room + decimals), where the room is the width less the sign: the integer part
+// then stays below 10^room. It is at most 2^32, so that a fitting magnitude is a 32-bit number.
+constexpr FieldFit fieldFit(const NumericField& field) {
+    FieldFit fit;
+    if (field.decimalPositions > MAX_SCALED_DECIMALS) {
+        return fit;
+    }
+    fit.scale = SCALED_TEN_POWERS[static_cast<std::size_t>(field.decimalPositions)];
+    for (std::size_t negative = 0; negative < 2; ++negative) {
+        const int room = field.integerPositions - static_cast<int>(negative);
+        const int digits = room + field.decimalPositions;
+        fit.bound[negative] =
+            room < 0      ? 0.0
+            : digits < 10 ? static_cast<double>(WHOLE_TEN_POWERS[static_cast<std::size_t>(digits)])
+                          : 4294967296.0;
+    }
+    return fit;
+}
+
+// Writes the text of a field's scaled magnitude that fits it (below its FieldFit bound) so that
+// it ends just before `end`: the width's blanks are expected in place. The integer part has at
+// most as many digits as the width, so for a template known when the program is compiled every
+// count here is a constant and the digits take a fixed number of steps.
+inline void writeFittingField(char* end, const NumericField& field, std::uint32_t magnitude,
+                              bool negative) {
+    const int width = field.integerPositions;
+    char* const integerEnd =
+        writeFractionBefore(end, magnitude, field.hasPoint, field.decimalPositions);
+    char* const at = writeWholeBefore(integerEnd, magnitude, width < 10 ? width : 10);
+    writeFittingHeadBefore(at, width, static_cast<int>(integerEnd - at), negative);
+}
+
+// Sets a float into its field of a template's picture, the field ending at `end`, when it fits:
+// then its magnitude scaled and rounded as scaledValue does it is below the bound, and so is its
+// truncated sum (a whole bound). Either zero shows without a sign. False, with nothing written,
+// when it does not fit, and for the infinities and the undefined values.
+inline bool setFittingValue(char* end, const NumericField& field, const FieldFit& fit,
+                            float value) {
+    const bool negative = value < 0.0F;
+    const double halfUp = std::fabs(static_cast<double>(value)) * fit.scale + 0.5;
+    if (!(halfUp < fit.bound[negative ? 1 : 0])) {
         return false;
     }
-    auto rest = static_cast<std::uint32_t>(scaled.magnitude);
-    char* const integerEnd = writeFractionBefore(end, rest, hasPoint, decimals);
-    // The integer digits fit beside the sign when the integer part is below 10^room; any
-    // 32-bit number is below 10^10.
-    const int room = width - (scaled.negative ? 1 : 0);
-    if (room < 0 || (room < 10 && rest >= WHOLE_TEN_POWERS[static_cast<std::size_t>(room)])) {
-        return false;
-    }
-    char* const at = writeWholeBefore(integerEnd, rest);
-    writeFittingHeadBefore(at, width, static_cast<int>(integerEnd - at), scaled.negative);
+    writeFittingField(end, field, static_cast<std::uint32_t>(halfUp), negative);
     return true;
+}
+
+// A 16-bit integer is a float exactly, of the same sign, and its scaled value is the float's.
+inline bool setFittingValue(char* end, const NumericField& field, const FieldFit& fit,
+                            std::int16_t value) {
+    return setFittingValue(end, field, fit, static_cast<float>(value));
+}
+
+inline bool setFittingValue(char* end, const NumericField& field, const FieldFit& fit,
+                            const TemplateValue& value) {
+    return std::visit([&](auto v) { return setFittingValue(end, field, fit, v); }, value);
 }
 
 }  // namespace wayp

@@ -1,33 +1,18 @@
 #include "numbers/numeric_template.h"
 
 #include <cstddef>
-#include <optional>
-
-#include "numbers/field_writing.h"
 
 namespace wayp {
 namespace {
 
-// Sets a value into field `index` of a template's picture, filled in at `text`: true when the
-// value takes the whole-number route and fits its field's width.
-bool setIntoPicture(char* text, const NumericTemplate& tmpl, std::size_t index,
-                    const std::optional<ScaledValue>& scaled) {
-    const NumericField& field = tmpl.fields()[index];
-    return scaled && writeFittingField(text + tmpl.fieldEnd(index), field.hasPoint,
-                                       field.integerPositions, field.decimalPositions, *scaled);
-}
-
 // A template walked once (a value for each field) is filled in its picture when every value
-// fits its field: the text then keeps the template's layout, and each field's digits, sign and
-// "0" are set into the blanks where its "#" stood. This is the text the walk gives, as
-// writeFittingField writes the same bytes as formatField for such a value. False when a value
-// does not fit; `out` is then left to be cleared.
+// fits its field: the text then keeps the template's layout, and each field's text is the one
+// formatField gives. False when a value does not fit; `out` is then left to be cleared.
 bool fillPicture(TemplateText& out, const NumericTemplate& tmpl,
                  std::span<const TemplateValue> values) {
     out.append(tmpl.picture());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const int decimals = tmpl.fields()[i].decimalPositions;
-        if (!setIntoPicture(out.data(), tmpl, i, scaledValue(values[i], decimals))) {
+        if (!tmpl.setIntoPicture(out.data(), i, values[i])) {
             return false;
         }
     }
@@ -46,35 +31,8 @@ void appendStep(TemplateText& out, const NumericTemplate& tmpl, std::size_t next
     }
 }
 
-void appendWalk(TemplateText& out, const NumericTemplate& tmpl,
-                std::span<const TemplateValue> values) {
-    // The field the walk stands before; it starts again at the first when all have been used.
-    std::size_t next = 0;
-    for (const TemplateValue& value : values) {
-        appendStep(out, tmpl, next, value);
-        next = tmpl.fields().empty() ? 0 : (next + 1) % tmpl.fields().size();
-    }
-}
-
 bool walksOnce(const NumericTemplate& tmpl, std::span<const TemplateValue> values) {
     return !values.empty() && values.size() == tmpl.fields().size();
-}
-
-// fillTemplate for one value of a known type: the same text, without the variant and the loop.
-template <class Value>
-TemplateText fillWithOne(const NumericTemplate& tmpl, Value value) {
-    TemplateText out;
-    if (tmpl.fields().size() == 1) {
-        out.append(tmpl.picture());
-        const int decimals = tmpl.fields().front().decimalPositions;
-        if (setIntoPicture(out.data(), tmpl, 0, scaledValue(value, decimals))) {
-            return out;
-        }
-        out.clear();
-    }
-    const TemplateValue values[] = {value};
-    appendWalk(out, tmpl, values);
-    return out;
 }
 
 }  // namespace
@@ -85,16 +43,18 @@ TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateV
         return out;
     }
     out.clear();
-    appendWalk(out, tmpl, values);
+    appendTemplateWalk(out, tmpl, values);
     return out;
 }
 
-TemplateText fillTemplate(const NumericTemplate& tmpl, float value) {
-    return fillWithOne(tmpl, value);
-}
-
-TemplateText fillTemplate(const NumericTemplate& tmpl, std::int16_t value) {
-    return fillWithOne(tmpl, value);
+void appendTemplateWalk(TemplateText& out, const NumericTemplate& tmpl,
+                        std::span<const TemplateValue> values) {
+    // The field the walk stands before; it starts again at the first when all have been used.
+    std::size_t next = 0;
+    for (const TemplateValue& value : values) {
+        appendStep(out, tmpl, next, value);
+        next = tmpl.fields().empty() ? 0 : (next + 1) % tmpl.fields().size();
+    }
 }
 
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "channels/text_channel.h"
+#include "numbers/field_writing.h"
 #include "numbers/fixed_text.h"
 #include "numbers/numeric_field.h"
 
@@ -55,6 +56,7 @@ class NumericTemplate {
                 throw std::length_error("template field too wide");
             }
             fieldEnds_[fieldCount_ - 1] = end;
+            fits_[fieldCount_ - 1] = fieldFit(field);
             at = end;
             literalStart = end;
         }
@@ -64,18 +66,27 @@ class NumericTemplate {
         }
     }
 
-    std::string_view text() const { return text_; }
-    std::span<const NumericField> fields() const { return {fields_.data(), fieldCount_}; }
+    constexpr std::string_view text() const { return text_; }
+    constexpr std::span<const NumericField> fields() const { return {fields_.data(), fieldCount_}; }
     // The literal runs around the fields: run i comes before field i, and the last run, after
     // the last field, ends the text. There is always one run more than fields; runs may be empty.
-    std::span<const std::string_view> literals() const {
+    constexpr std::span<const std::string_view> literals() const {
         return {literals_.data(), fieldCount_ + 1};
     }
     // The text with a blank for every "#": what the template shows when each field's value fits
     // its width, before the digits, signs and zeros are set in.
-    std::string_view picture() const { return {picture_.data(), text_.size()}; }
+    constexpr std::string_view picture() const { return {picture_.data(), text_.size()}; }
     // Where field `index` ends in the text.
-    std::size_t fieldEnd(std::size_t index) const { return fieldEnds_[index]; }
+    constexpr std::size_t fieldEnd(std::size_t index) const { return fieldEnds_[index]; }
+
+    // Sets a value into field `index` of the picture, copied to `filled`, when it fits the field
+    // (no "%" mark, a magnitude of 32 bits): then the digits, the sign and the "0" before the
+    // point are written over the blanks where the field's "#" stood, the very bytes formatField
+    // gives it. False, with the field left as it was, when it does not fit.
+    template <class Value>
+    bool setIntoPicture(char* filled, std::size_t index, const Value& value) const {
+        return setFittingValue(filled + fieldEnds_[index], fields_[index], fits_[index], value);
+    }
 
   private:
     static constexpr std::size_t hashesFrom(std::string_view text, std::size_t from) {
@@ -89,6 +100,7 @@ class NumericTemplate {
     std::array<NumericField, MAX_TEMPLATE_FIELDS> fields_{};
     std::array<std::string_view, MAX_TEMPLATE_FIELDS + 1> literals_{};
     std::array<std::size_t, MAX_TEMPLATE_FIELDS> fieldEnds_{};
+    std::array<FieldFit, MAX_TEMPLATE_FIELDS> fits_{};
     std::array<char, MAX_TEMPLATE_TEXT> picture_{};
     std::size_t fieldCount_ = 0;
 };
@@ -107,9 +119,41 @@ void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
 // fit in a TemplateText (std::length_error otherwise), as every template with a value or two
 // for each field does.
 TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values);
-// The same for a single value, the common case, without the list of values.
-TemplateText fillTemplate(const NumericTemplate& tmpl, float value);
-TemplateText fillTemplate(const NumericTemplate& tmpl, std::int16_t value);
+// Adds to `out`, which must be empty, the text of the template walked with `values` field by
+// field: the way fillTemplate takes when a value does not fit its field.
+void appendTemplateWalk(TemplateText& out, const NumericTemplate& tmpl,
+                        std::span<const TemplateValue> values);
+
+// fillTemplate for one value or a few of a known type, the common case, without the list of
+// values when they all fit. Inline: for a template known when the program is compiled, its
+// picture, widths and bounds are then constants, and so is each step of the fill.
+template <class... Values>
+inline TemplateText fillTemplateWith(const NumericTemplate& tmpl, Values... values) {
+    TemplateText out;
+    if (tmpl.fields().size() == sizeof...(Values)) {
+        out.append(tmpl.picture());
+        // The values go into fields 0, 1, ... in turn: && takes its operands from the left.
+        std::size_t index = 0;
+        if ((tmpl.setIntoPicture(out.data(), index++, values) && ...)) {
+            return out;
+        }
+        out.clear();
+    }
+    const TemplateValue list[] = {values...};
+    appendTemplateWalk(out, tmpl, list);
+    return out;
+}
+
+inline TemplateText fillTemplate(const NumericTemplate& tmpl, float value) {
+    return fillTemplateWith(tmpl, value);
+}
+inline TemplateText fillTemplate(const NumericTemplate& tmpl, std::int16_t value) {
+    return fillTemplateWith(tmpl, value);
+}
+inline TemplateText fillTemplate(const NumericTemplate& tmpl, float first, float second) {
+    return fillTemplateWith(tmpl, first, second);
+}
+
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::initializer_list<TemplateValue> values);
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "numbers/powers.h"
 
@@ -44,10 +45,13 @@ inline char* writeDigitsBefore(char* end, Whole& number, int count) {
 }
 
 // Writes the digits of `number`, none for 0, so that they end just before `end`; gives where
-// they start.
+// they start. A number known to be below 10^maxDigits may say so: a constant bound then fixes
+// the number of steps. Each step keeps the number below 10^maxDigits, so once maxDigits is 2 or
+// less it is below 100.
 template <class Whole>
-inline char* writeWholeBefore(char* end, Whole number) {
-    while (number >= 100) {
+inline char* writeWholeBefore(char* end, Whole number,
+                              int maxDigits = std::numeric_limits<Whole>::digits10 + 1) {
+    for (; maxDigits > 2 && number >= 100; maxDigits -= 2) {
         const auto pair = static_cast<std::size_t>(number % 100);
         number /= 100;
         end -= 2;

@@ -58,14 +58,29 @@ void writeToBoth(TextChannel& first, TextChannel& second, const TemplateText& te
     second.writeTemplateText(text);
 }
 
+// The largest single-precision cost at or below NO_BRANCH_THRESHOLD. Floats from 2^23 to 2^24
+// are the whole numbers, so the next one is 10^7, above the threshold: a float is above the
+// threshold exactly when it is above this one, and the test needs no double.
+constexpr float LARGEST_BRANCH_COST = 9999999.0F;
+static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
+              static_cast<double>(LARGEST_BRANCH_COST) + 1.0 > NO_BRANCH_THRESHOLD &&
+              LARGEST_BRANCH_COST >= 8388608.0F && LARGEST_BRANCH_COST < 16777216.0F);
+
 // A cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
 void writeCost(TextChannel& first, TextChannel& second, float cost) {
-    if (static_cast<double>(cost) > NO_BRANCH_THRESHOLD) {
+    if (cost > LARGEST_BRANCH_COST) {
         first.writeItem(BLANK_COST);
         second.writeItem(BLANK_COST);
     } else {
         writeToBoth(first, second, fillTemplate(COST_TEMPLATE, cost));
     }
+}
+
+// How many whole numbers from 1 on are at most `count`, one of the problem's counts (at most
+// MAX_INDEX, as loading checks): its whole part from 1 on, else none. Worked out once, so that
+// the cost loop has nothing but the costs and the channel calls in it.
+int countUpTo(float count) {
+    return count >= 1.0F ? static_cast<int>(count) : 0;
 }
 
 void writeTail(TextChannel& channel, float minimumCost) {
@@ -82,7 +97,7 @@ void writeTail(TextChannel& channel, float minimumCost) {
 // single-precision counts, as the loops of the data file's reading do with single-precision
 // counters: counting from 1 in steps of 1 is exact in single precision far beyond any table
 // index, so the counts, their comparisons and the values shown are the same, and the count is
-// the table index itself.
+// the table index itself. The costs of a row are counted once for the row: see countUpTo.
 void writeReport(const StageProblem& problem, const StageSolution& solution,
                  TextChannel& resultFile, TextChannel& console) {
     const float stages = problem.stageCount;
@@ -104,13 +119,16 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     writeLine(console, BRANCH_HEADER);
 
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
+        const int branches = countUpTo(problem.nodeCount[i + 1]);
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            const TemplateValue row[] = {static_cast<float>(i), static_cast<float>(j)};
-            writeToBoth(resultFile, console, fillTemplate(BRANCH_ROW_TEMPLATE, row));
+            writeToBoth(
+                resultFile, console,
+                fillTemplate(BRANCH_ROW_TEMPLATE, static_cast<float>(i), static_cast<float>(j)));
             // The costs and the row's end go to the console first, so that a cost the result
             // file fails to take is already shown.
-            for (int k = 1; static_cast<float>(k) <= problem.nodeCount[i + 1]; ++k) {
-                writeCost(console, resultFile, problem.branchCost[i][j][k]);
+            const float* const costs = problem.branchCost[i][j];
+            for (int k = 1; k <= branches; ++k) {
+                writeCost(console, resultFile, costs[k]);
             }
             closeRow(console);
             closeRow(resultFile);

@@ -183,6 +183,14 @@ TEST(ScaledField, TemplatesWalkedOnceAgreeWithTheWholeWay) {
             }
             ASSERT_EQ(fillTemplate(tmpl, values).view(), byTheWholeWay(tmpl, values))
                 << tmpl.text() << " value " << n;
+            // Two floats walk it as a list of the two does.
+            if (values.size() == 2 && std::holds_alternative<float>(values[0]) &&
+                std::holds_alternative<float>(values[1])) {
+                ASSERT_EQ(fillTemplate(tmpl, std::get<float>(values[0]), std::get<float>(values[1]))
+                              .view(),
+                          fillTemplate(tmpl, values).view())
+                    << tmpl.text() << " value " << n;
+            }
             // One value of a known type walks the template as a list of that one value does.
             const std::span<const TemplateValue> first(values.data(), 1);
             std::visit(
@@ -191,6 +199,64 @@ TEST(ScaledField, TemplatesWalkedOnceAgreeWithTheWholeWay) {
                         << tmpl.text() << " value " << n;
                 },
                 values.front());
+        }
+    }
+}
+
+// The report's templates are constants, so their fills are compiled with the widths known; these
+// are filled the same way.
+constexpr NumericTemplate COST("####.## ");
+constexpr NumericTemplate BRANCH_ROW("C(## ,## ,K)  =");
+constexpr NumericTemplate LABEL(" ##   ");
+constexpr NumericTemplate ROUTE(" ### ");
+
+void expectWholeWay(const NumericTemplate& tmpl, float value) {
+    ASSERT_EQ(fillTemplate(tmpl, value).view(), byTheWholeWay(tmpl, {value}))
+        << std::bit_cast<std::uint32_t>(value) << " (" << value << ")";
+}
+
+TEST(ScaledField, CostsFillAsTheWholeWayShowsThem) {
+    // Every cost of two decimals from -20000 to 20000, beyond the field on both sides, so that
+    // the widened "%" forms are met too; and each halfway point between two of them with its
+    // neighbours, over a narrower range.
+    for (int k = -2'000'000; k <= 2'000'000; ++k) {
+        expectWholeWay(COST, static_cast<float>(k) / 100.0F);
+    }
+    for (int k = -200'000; k <= 200'000; ++k) {
+        const float halfway = static_cast<float>(10 * k + 5) / 1000.0F;
+        expectWholeWay(COST, halfway);
+        expectWholeWay(COST, std::nextafter(halfway, -INFINITY));
+        expectWholeWay(COST, std::nextafter(halfway, INFINITY));
+    }
+    const float edges[] = {
+        0.0F,      -0.0F,        0.004F,    -0.004F,  0.005F,
+        -0.005F,   9999.99F,     9999.995F, 10000.0F, -999.99F,
+        -999.995F, -1000.0F,     99999.99F, 1e7F,     -1e7F,
+        1e10F,     4.2949673e9F, 1e30F,     -1e30F,   1e-30F,
+        -1e-30F,   INFINITY,     -INFINITY, NAN,      std::numeric_limits<float>::denorm_min()};
+    for (const float value : edges) {
+        expectWholeWay(COST, value);
+    }
+    std::mt19937 random(4);
+    std::uniform_int_distribution<std::uint32_t> anyBits;
+    for (int i = 0; i < 200'000; ++i) {
+        expectWholeWay(COST, std::bit_cast<float>(anyBits(random)));
+    }
+}
+
+TEST(ScaledField, LabelsRoutesAndBranchRowsFillAsTheWholeWayShowsThem) {
+    for (int n = -32768; n <= 32767; ++n) {
+        const auto label = static_cast<std::int16_t>(n);
+        ASSERT_EQ(fillTemplate(LABEL, label).view(), byTheWholeWay(LABEL, {label})) << n;
+        ASSERT_EQ(fillTemplate(ROUTE, label).view(), byTheWholeWay(ROUTE, {label})) << n;
+    }
+    for (int i = -120; i <= 120; ++i) {
+        for (int j = -120; j <= 120; ++j) {
+            const float first = static_cast<float>(i) / 4.0F;
+            const float second = static_cast<float>(j) / 4.0F;
+            ASSERT_EQ(fillTemplate(BRANCH_ROW, first, second).view(),
+                      byTheWholeWay(BRANCH_ROW, {first, second}))
+                << first << " " << second;
         }
     }
 }

@@ -76,13 +76,6 @@ void writeCost(TextChannel& first, TextChannel& second, float cost) {
     }
 }
 
-// How many whole numbers from 1 on are at most `count`, one of the problem's counts (at most
-// MAX_INDEX, as loading checks): its whole part from 1 on, else none. Worked out once, so that
-// the cost loop has nothing but the costs and the channel calls in it.
-int countUpTo(float count) {
-    return count >= 1.0F ? static_cast<int>(count) : 0;
-}
-
 void writeTail(TextChannel& channel, float minimumCost) {
     closeRow(channel);
     channel.writeItem(COST_HEADING);
@@ -97,7 +90,8 @@ void writeTail(TextChannel& channel, float minimumCost) {
 // single-precision counts, as the loops of the data file's reading do with single-precision
 // counters: counting from 1 in steps of 1 is exact in single precision far beyond any table
 // index, so the counts, their comparisons and the values shown are the same, and the count is
-// the table index itself. The costs of a row are counted once for the row: see countUpTo.
+// the table index itself. The costs of a row are counted once for the row (lastCounter), so that
+// the cost loop has nothing but the costs and the channel calls in it.
 void writeReport(const StageProblem& problem, const StageSolution& solution,
                  TextChannel& resultFile, TextChannel& console) {
     const float stages = problem.stageCount;
@@ -119,7 +113,7 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     writeLine(console, BRANCH_HEADER);
 
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
-        const int branches = countUpTo(problem.nodeCount[i + 1]);
+        const int branches = lastCounter(problem.nodeCount[i + 1]);
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
             writeToBoth(
                 resultFile, console,

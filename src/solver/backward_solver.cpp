@@ -16,14 +16,6 @@ double candidateSum(const StageProblem& problem, const StageSolution& solution, 
     return static_cast<double>(problem.branchCost[i][j][k]) + solution.costToGo[next][k];
 }
 
-// The last index a counter takes in "for (float k = 1; k <= count; k += 1)", 0 when the loop
-// does not run: the counter takes only whole values, exactly, and each index is the counter
-// itself. The inner loops count with it; a count is at most MAX_INDEX (or not a number, which
-// runs no loop), as the loader makes sure.
-int lastCounter(float count) {
-    return count >= 1.0f ? static_cast<int>(count) : 0;
-}
-
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.
 void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) {
     const int i = tableIndex(problem.stageCount - 1.0f);

@@ -35,6 +35,14 @@ inline bool hasBestNext(std::uint16_t set, int k) {
     return (set >> k & 1U) != 0;
 }
 
+// The last index a counter takes in "for (float k = 1; k <= count; k += 1)", 0 when the loop
+// does not run: such a counter takes only whole values, exactly, and each index is the counter
+// itself, so a loop may count with this instead. A count is at most MAX_INDEX (or not a number,
+// which runs no loop), as the loader makes sure.
+inline int lastCounter(float count) {
+    return count >= 1.0f ? static_cast<int>(count) : 0;
+}
+
 // The table index of a single-precision loop counter: the nearest integer, ties to even, as
 // nearbyint gives it in the default rounding mode. Called for every table entry the program
 // reads, so the common case stays inline.

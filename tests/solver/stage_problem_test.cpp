@@ -14,6 +14,22 @@ void expectNearbyint(float counter) {
     ASSERT_EQ(tableIndex(counter), static_cast<int>(std::nearbyint(counter))) << counter;
 }
 
+TEST(LastCounter, IsTheLastWholeCounterALoopUpToTheCountTakes) {
+    const struct {
+        float count;
+        int last;
+    } cases[] = {{std::nanf(""), 0}, {-3.0f, 0},  {0.0f, 0},   {0.99f, 0}, {1.0f, 1},
+                 {2.5f, 2},          {9.999f, 9}, {10.0f, 10}, {10.9f, 10}};
+    for (const auto& c : cases) {
+        int taken = 0;
+        for (float k = 1.0f; k <= c.count; k += 1.0f) {
+            taken = tableIndex(k);
+        }
+        EXPECT_EQ(taken, c.last) << c.count;
+        EXPECT_EQ(lastCounter(c.count), c.last) << c.count;
+    }
+}
+
 TEST(TableIndex, TiesGoToEvenAndNegativesRoundTheSameWay) {
     const struct {
         float counter;

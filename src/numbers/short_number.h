@@ -11,8 +11,17 @@ namespace wayp {
 struct ShortNumber {
     // Where the form stops; nullptr when the text is left to the general rules.
     const char* end = nullptr;
+    // The digits as a whole number (below 10^EXACT_DIGITS), and how many stood after the point.
+    std::uint64_t significand = 0;
+    std::int64_t places = 0;
+    bool negative = false;
+
     // What parseNumber gives the bytes in front of `end`.
-    double value = 0;
+    double value() const {
+        const double magnitude = exactFraction(significand, places);
+        // Never a negative zero: a value is 0 exactly when its significand is.
+        return negative && significand != 0 ? -magnitude : magnitude;
+    }
 };
 
 // Reads the short form from `at` on, with none of the number scanner's steps per byte, up to the
@@ -64,9 +73,7 @@ inline ShortNumber scanShortNumber(const char* at) {
         return {};
     }
     // Every digit after the point lowers the exponent by one, as the scanner counts them.
-    const double value = exactFraction(significand, afterPoint);
-    // Never a negative zero: a value is 0 exactly when its significand is.
-    return {at, negative && significand != 0 ? -value : value};
+    return {at, significand, afterPoint, negative};
 }
 
 }  // namespace wayp

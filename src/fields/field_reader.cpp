@@ -116,7 +116,7 @@ void FieldReader::skipTextField() {
     return true;
 }
 
-float FieldReader::readSingleField() {
+[[gnu::always_inline]] inline float FieldReader::takeSingleField() {
     if (const char* const at = shortFieldStart()) {
         const ShortNumber number = scanShortNumber(at);
         if (number.end != nullptr) {
@@ -131,13 +131,17 @@ float FieldReader::readSingleField() {
     return toSingle(readNumber());
 }
 
+float FieldReader::readSingleField() {
+    return takeSingleField();
+}
+
 void FieldReader::readSingleFields(std::span<float> values) {
     for (float& value : values) {
-        value = readSingleField();
+        value = takeSingleField();
     }
 }
 
-std::int16_t FieldReader::readIntegerField() {
+[[gnu::always_inline]] inline std::int16_t FieldReader::takeIntegerField() {
     if (const char* const at = shortFieldStart()) {
         const ShortNumber number = scanShortNumber(at);
         if (number.end != nullptr && takeShortStop(number.end)) {
@@ -151,6 +155,16 @@ std::int16_t FieldReader::readIntegerField() {
         }
     }
     return toInteger(readNumber());
+}
+
+std::int16_t FieldReader::readIntegerField() {
+    return takeIntegerField();
+}
+
+void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
+    for (std::int16_t& value : values) {
+        value = takeIntegerField();
+    }
 }
 
 double FieldReader::readNumber() {

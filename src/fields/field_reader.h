@@ -32,11 +32,17 @@ class FieldReader {
     std::int16_t readIntegerField();
     // Reads one field into each of the values in turn, as readSingleField would.
     void readSingleFields(std::span<float> values);
+    // Reads one field into each of the values in turn, as readIntegerField would.
+    void readIntegerFields(std::span<std::int16_t> values);
 
   private:
     enum class FieldKind { Text, Number };
     class NumberSink;
 
+    // readSingleField, always inline (readSingleFields runs it for most fields).
+    float takeSingleField();
+    // readIntegerField, always inline likewise.
+    std::int16_t takeIntegerField();
     // Reads a number field by the general rules.
     double readNumber();
     // Where a number field that may be in the short form (see scanShortNumber) starts, the

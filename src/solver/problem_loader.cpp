@@ -60,9 +60,8 @@ StageProblem loadProblem(FieldReader& reader) {
     }
     for (float i = 1; i <= problem.stageCount; i += 1) {
         const int stage = tableIndex(i);
-        for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
-            problem.nodeLabel[stage][tableIndex(j)] = reader.readIntegerField();
-        }
+        const auto nodes = static_cast<std::size_t>(columnsUpTo(problem.nodeCount[stage]));
+        reader.readIntegerFields(std::span<std::int16_t>(problem.nodeLabel[stage] + 1, nodes));
     }
     return problem;
 }

@@ -80,7 +80,11 @@ void FieldReader::skipTextField() {
 // The two steps around the short form are the whole work of most number fields besides the
 // form itself; a call to each would cost a good part of it, so they are always inline.
 [[gnu::always_inline]] inline const char* FieldReader::shortFieldStart() {
-    if (lineFeedMayFollow_ || ended_) {
+    // Once the end is met, either the buffer is spent or the read position stays at the end
+    // byte (0x1A): the first goes the way of a block's end below, and the short form of the
+    // second is empty and stops at a byte that ends no field, so the general rules meet the end
+    // again. Either way the end needs no test of its own here.
+    if (lineFeedMayFollow_) {
         return nullptr;
     }
     if (position_ == length_ || buffer_[position_] == FIELD_BLANK) {

@@ -88,6 +88,13 @@ void FieldReader::skipTextField() {
         return nullptr;
     }
     if (position_ == length_ || buffer_[position_] == FIELD_BLANK) {
+        // One blank before a byte in the buffer that is none (as after a comma and a blank) is
+        // all skipBlanks would pass; after the last byte there is STOP_BYTE to look at.
+        if (position_ + 1 < length_ && buffer_[position_] == FIELD_BLANK &&
+            buffer_[position_ + 1] != FIELD_BLANK) {
+            ++position_;
+            return buffer_.data() + position_;
+        }
         skipBlanks();
         if (lineFeedMayFollow_ || ended_ || position_ == length_) {
             return nullptr;

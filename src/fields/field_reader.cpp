@@ -77,13 +77,11 @@ void FieldReader::skipTextField() {
     skipUnquotedText();
 }
 
-// The two steps around the short form are the whole work of most number fields besides the
-// form itself; a call to each would cost a good part of it, so they are always inline.
+// The steps around the short form: a call to each would cost a good part of a field's work.
 [[gnu::always_inline]] inline const char* FieldReader::shortFieldStart() {
-    // Once the end is met, either the buffer is spent or the read position stays at the end
-    // byte (0x1A): the first goes the way of a block's end below, and the short form of the
-    // second is empty and stops at a byte that ends no field, so the general rules meet the end
-    // again. Either way the end needs no test of its own here.
+    // Once the end is met the buffer is spent (as at a block's end below) or the read position
+    // stays at the end byte 0x1A, where the short form is empty and its stop ends no field: the
+    // general rules meet the end again either way, so the end needs no test here.
     if (lineFeedMayFollow_) {
         return nullptr;
     }
@@ -133,9 +131,7 @@ void FieldReader::skipTextField() {
         if (number.end != nullptr) {
             const double value = number.value();
             if (takeShortStop(number.end)) {
-                // Below 10^15 in magnitude, far inside the single range: toSingle would not
-                // overflow.
-                return static_cast<float>(value);
+                return static_cast<float>(value);  // below 10^15: toSingle cannot overflow
             }
         }
     }

@@ -77,52 +77,44 @@ void FieldReader::skipTextField() {
     skipUnquotedText();
 }
 
-float FieldReader::readSingleField() {
-    return toSingle(readNumber());
-}
-
-std::int16_t FieldReader::readIntegerField() {
-    return toInteger(readNumber());
-}
-
-double FieldReader::readNumber() {
-    double value = 0;
-    if (takeShortNumber(value)) {
-        return value;
-    }
-    NumberSink text;
-    collectNumber(text);
-    return text.value();
-}
-
-bool FieldReader::takeShortNumber(double& value) {
-    if (lineFeedMayFollow_ || ended_) {
-        return false;
+// The steps around the short form: a call to each would cost a good part of a field's work.
+[[gnu::always_inline]] inline const char* FieldReader::shortFieldStart() {
+    // Once the end is met the buffer is spent (as at a block's end below) or the read position
+    // stays at the end byte 0x1A, where the short form is empty and its stop ends no field: the
+    // general rules meet the end again either way, so the end needs no test here.
+    if (lineFeedMayFollow_) {
+        return nullptr;
     }
     if (position_ == length_ || buffer_[position_] == FIELD_BLANK) {
-        // Blanks in front of the field, as startField would pass them.
+        // One blank before a byte in the buffer that is none (as after a comma and a blank) is
+        // all skipBlanks would pass; after the last byte there is STOP_BYTE to look at.
+        if (position_ + 1 < length_ && buffer_[position_] == FIELD_BLANK &&
+            buffer_[position_ + 1] != FIELD_BLANK) {
+            ++position_;
+            return buffer_.data() + position_;
+        }
         skipBlanks();
         if (lineFeedMayFollow_ || ended_ || position_ == length_) {
-            return false;
+            return nullptr;
         }
     }
-    const ShortNumber number = scanShortNumber(buffer_.data() + position_);
-    if (number.end == nullptr) {
-        return false;
-    }
+    return buffer_.data() + position_;
+}
+
+[[gnu::always_inline]] inline bool FieldReader::takeShortStop(const char* end) {
     // The bytes of the short form are all ones that collectUnquoted takes as they come, so the
     // field is exactly those bytes when one of these ends it; the stop is then taken as there.
     // A form that runs to the end of what the buffer holds stops at STOP_BYTE, which is none of
     // them: such a field may go on in the next block.
-    const char stop = *number.end;
+    const char stop = *end;
     if (stop != ',' && stop != '\r' && stop != FIELD_BLANK) {
         return false;
     }
-    position_ = static_cast<std::size_t>(number.end + 1 - buffer_.data());
+    position_ = offsetOf(end + 1);
     if (stop == '\r') {
         // The LF of a CR LF in the buffer is taken here as finishLineEnd would take it (after
         // the CR there is at least STOP_BYTE to look at).
-        if (!characterDevice_ && number.end[1] == '\n') {
+        if (!characterDevice_ && end[1] == '\n') {
             ++position_;
         } else {
             finishLineEnd();
@@ -130,8 +122,62 @@ bool FieldReader::takeShortNumber(double& value) {
     } else if (stop == FIELD_BLANK && !startsPlainly()) {
         finishField();
     }
-    value = number.value;
     return true;
+}
+
+[[gnu::always_inline]] inline float FieldReader::takeSingleField() {
+    if (const char* const at = shortFieldStart()) {
+        const ShortNumber number = scanShortNumber(at);
+        if (number.end != nullptr) {
+            const double value = number.value();
+            if (takeShortStop(number.end)) {
+                return static_cast<float>(value);  // below 10^15: toSingle cannot overflow
+            }
+        }
+    }
+    return toSingle(readNumber());
+}
+
+float FieldReader::readSingleField() {
+    return takeSingleField();
+}
+
+void FieldReader::readSingleFields(std::span<float> values) {
+    for (float& value : values) {
+        value = takeSingleField();
+    }
+}
+
+[[gnu::always_inline]] inline std::int16_t FieldReader::takeIntegerField() {
+    if (const char* const at = shortFieldStart()) {
+        const ShortNumber number = scanShortNumber(at);
+        if (number.end != nullptr && takeShortStop(number.end)) {
+            // A whole number in range is its own nearest integer; toInteger has the rest.
+            constexpr std::uint64_t HIGHEST = 32767;
+            if (number.places == 0 && number.significand <= HIGHEST) {
+                const auto magnitude = static_cast<std::int16_t>(number.significand);
+                return number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
+            }
+            return toInteger(number.value());
+        }
+    }
+    return toInteger(readNumber());
+}
+
+std::int16_t FieldReader::readIntegerField() {
+    return takeIntegerField();
+}
+
+void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
+    for (std::int16_t& value : values) {
+        value = takeIntegerField();
+    }
+}
+
+double FieldReader::readNumber() {
+    NumberSink text;
+    collectNumber(text);
+    return text.value();
 }
 
 unsigned char FieldReader::startField() {

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "fields/byte_source.h"
+#include "numbers/short_number.h"
 
 namespace wayp {
 
@@ -28,16 +30,28 @@ class FieldReader {
     void skipTextField();
     float readSingleField();
     std::int16_t readIntegerField();
+    // Reads one field into each of the values in turn, as readSingleField would.
+    void readSingleFields(std::span<float> values);
+    // Reads one field into each of the values in turn, as readIntegerField would.
+    void readIntegerFields(std::span<std::int16_t> values);
 
   private:
     enum class FieldKind { Text, Number };
     class NumberSink;
 
+    // readSingleField, always inline (readSingleFields runs it for most fields).
+    float takeSingleField();
+    // readIntegerField, always inline likewise.
+    std::int16_t takeIntegerField();
+    // Reads a number field by the general rules.
     double readNumber();
-    // Reads a number field that stands whole in the buffer in the short form (see
-    // scanShortNumber) and ends at a comma, a CR or a blank; gives false, with nothing read but
-    // the blanks in front of it, for any other field.
-    bool takeShortNumber(double& value);
+    // Where a number field that may be in the short form (see scanShortNumber) starts, the
+    // blanks in front of it passed as startField would pass them: a place in the buffer, or
+    // nullptr when the field is left to the general rules.
+    const char* shortFieldStart();
+    // Takes the byte at `end`, where a short form stops, and what follows it, when that byte (a
+    // comma, a CR or a blank) ends the field; gives false, with nothing taken, for any other.
+    bool takeShortStop(const char* end);
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
     void collectNumber(NumberSink& text);

@@ -17,9 +17,15 @@ inline constexpr int EXACT_DIGITS = 15;
 // most LARGEST_EXACT_POWER, so both are doubles exactly, and one multiplication or division
 // rounds their exact product or quotient correctly (to the nearest double, ties to even).
 
+// A significand as a double. It is below 2^53, so the signed conversion (one instruction, where
+// the unsigned one needs a test of the top bit) gives the same exact value.
+inline double exactWhole(std::uint64_t significand) {
+    return static_cast<double>(static_cast<std::int64_t>(significand));
+}
+
 // significand / 10^places.
 inline double exactFraction(std::uint64_t significand, std::int64_t places) {
-    return static_cast<double>(significand) / EXACT_POWERS_OF_TEN[static_cast<std::size_t>(places)];
+    return exactWhole(significand) / EXACT_POWERS_OF_TEN[static_cast<std::size_t>(places)];
 }
 
 // significand x 10^exponent. An exponent of 0 is a division by 1, which is exact as a
@@ -28,8 +34,7 @@ inline double exactDecimal(std::uint64_t significand, std::int64_t exponent) {
     if (exponent <= 0) {
         return exactFraction(significand, -exponent);
     }
-    return static_cast<double>(significand) *
-           EXACT_POWERS_OF_TEN[static_cast<std::size_t>(exponent)];
+    return exactWhole(significand) * EXACT_POWERS_OF_TEN[static_cast<std::size_t>(exponent)];
 }
 
 }  // namespace wayp

@@ -11,8 +11,17 @@ namespace wayp {
 struct ShortNumber {
     // Where the form stops; nullptr when the text is left to the general rules.
     const char* end = nullptr;
+    // The digits as a whole number (below 10^EXACT_DIGITS), and how many stood after the point.
+    std::uint64_t significand = 0;
+    std::int64_t places = 0;
+    bool negative = false;
+
     // What parseNumber gives the bytes in front of `end`.
-    double value = 0;
+    double value() const {
+        const double magnitude = exactFraction(significand, places);
+        // Never a negative zero: a value is 0 exactly when its significand is.
+        return negative && significand != 0 ? -magnitude : magnitude;
+    }
 };
 
 // Reads the short form from `at` on, with none of the number scanner's steps per byte, up to the
@@ -27,23 +36,33 @@ inline ShortNumber scanShortNumber(const char* at);
 
 namespace detail {
 
-// Adds the run of digits from `at` on to `significand`; gives where the run ends.
-inline const char* addDigits(const char* at, std::uint64_t& significand) {
-    for (;; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-        if (digit > 9) {
-            return at;
-        }
+// A byte less '0': 0 to 9 for a digit, above 9 for any other byte (the subtraction wraps for
+// the bytes below '0').
+inline unsigned digitAt(const char* at) {
+    return static_cast<unsigned char>(*at) - unsigned{'0'};
+}
+
+// The point as digitAt gives it.
+inline constexpr unsigned POINT = static_cast<unsigned char>('.') - unsigned{'0'};
+
+// Adds the run of digits from `at` on, whose first byte gives `digit`, to `significand`; leaves
+// `at` where the run ends and `digit` as that byte gives it.
+inline void addDigits(const char*& at, unsigned& digit, std::uint64_t& significand) {
+    while (digit <= 9) {
         significand = significand * 10 + digit;
+        digit = digitAt(++at);
     }
 }
 
 }  // namespace detail
 
 inline ShortNumber scanShortNumber(const char* at) {
-    const bool negative = *at == '-';
-    if (*at == '-' || *at == '+') {
-        ++at;
+    // Most numbers begin with a digit: only the others can have a sign.
+    unsigned digit = detail::digitAt(at);
+    bool negative = false;
+    if (digit > 9 && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        digit = detail::digitAt(++at);
     }
     // Leading zeros add nothing to the significand, so it holds exactly the significant digits
     // the number scanner would count, and they fit in it while there are no more than 19 digits.
@@ -51,12 +70,13 @@ inline ShortNumber scanShortNumber(const char* at) {
     constexpr auto LIMIT = powersOf<std::uint64_t, EXACT_DIGITS + 1>(10)[EXACT_DIGITS];
     std::uint64_t significand = 0;
     const char* const first = at;
-    at = detail::addDigits(at, significand);
+    detail::addDigits(at, digit, significand);
     std::int64_t digitCount = at - first;
     std::int64_t afterPoint = 0;
-    if (*at == '.') {
-        const char* const fraction = at + 1;
-        at = detail::addDigits(fraction, significand);
+    if (digit == detail::POINT) {
+        const char* const fraction = ++at;
+        digit = detail::digitAt(at);
+        detail::addDigits(at, digit, significand);
         afterPoint = at - fraction;
         digitCount += afterPoint;
     }
@@ -64,9 +84,7 @@ inline ShortNumber scanShortNumber(const char* at) {
         return {};
     }
     // Every digit after the point lowers the exponent by one, as the scanner counts them.
-    const double value = exactFraction(significand, afterPoint);
-    // Never a negative zero: a value is 0 exactly when its significand is.
-    return {at, negative && significand != 0 ? -value : value};
+    return {at, significand, afterPoint, negative};
 }
 
 }  // namespace wayp

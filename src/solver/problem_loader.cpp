@@ -1,5 +1,8 @@
 #include "solver/problem_loader.h"
 
+#include <cstddef>
+#include <span>
+
 #include "failure/run_error.h"
 
 namespace wayp {
@@ -20,17 +23,12 @@ void checkNodeCount(float count) {
     }
 }
 
-// The table indices a counter k takes from 1 while k <= count (a count checked to be at most
-// MAX_INDEX, so there are no more than MAX_INDEX of them).
-struct Columns {
-    int count = 0;
-    int index[MAX_INDEX] = {};
-};
-
-Columns columnsUpTo(float count) {
-    Columns columns;
+// How many values a counter k takes from 1 while k <= count (a count checked to be at most
+// MAX_INDEX). They are the whole numbers 1, 2, ..., so their table indices are too.
+int columnsUpTo(float count) {
+    int columns = 0;
     for (float k = 1; k <= count; k += 1) {
-        columns.index[columns.count++] = tableIndex(k);
+        ++columns;
     }
     return columns;
 }
@@ -53,20 +51,17 @@ StageProblem loadProblem(FieldReader& reader) {
     }
     for (float i = 1; i <= problem.stageCount - 1; i += 1) {
         const int stage = tableIndex(i);
-        // Every row of a stage runs through the same columns: their indices are found once.
-        const Columns columns = columnsUpTo(problem.nodeCount[stage + 1]);
+        // Every row of a stage runs through the same columns, 1 up to their count.
+        const auto columns = static_cast<std::size_t>(columnsUpTo(problem.nodeCount[stage + 1]));
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
             float* const row = problem.branchCost[stage][tableIndex(j)];
-            for (int column = 0; column < columns.count; ++column) {
-                row[columns.index[column]] = reader.readSingleField();
-            }
+            reader.readSingleFields(std::span<float>(row + 1, columns));
         }
     }
     for (float i = 1; i <= problem.stageCount; i += 1) {
         const int stage = tableIndex(i);
-        for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
-            problem.nodeLabel[stage][tableIndex(j)] = reader.readIntegerField();
-        }
+        const auto nodes = static_cast<std::size_t>(columnsUpTo(problem.nodeCount[stage]));
+        reader.readIntegerFields(std::span<std::int16_t>(problem.nodeLabel[stage] + 1, nodes));
     }
     return problem;
 }

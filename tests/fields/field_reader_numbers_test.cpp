@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,17 @@ const std::vector<std::string> TEXTS = {"88.46",
                                         "1.8E308",
                                         "\t5",
                                         "5\t6",
-                                        "\"5\""};
+                                        "\"5\"",
+                                        "-32768",
+                                        "-32767",
+                                        "+32767",
+                                        "00032767",
+                                        "32767.0",
+                                        "32767.5",
+                                        "-32768.5",
+                                        "-32769",
+                                        "0",
+                                        "65535"};
 
 // `count` fields that read without failing.
 std::vector<NumberField> randomFields(std::mt19937_64& random, std::size_t count) {
@@ -153,13 +164,57 @@ void expectReadsAsParsed(const std::string& data, const std::vector<NumberField>
     EXPECT_FALSE(source.readAfterEnd());
 }
 
+// The same fields read a run at a time, as a row of costs or a stage's labels is read: runs of
+// 1 to 10 fields of one kind, each value as the field's text parses, up to the first failure.
+void expectRunsReadAsParsed(const std::string& data, const std::vector<NumberField>& fields,
+                            std::size_t blockSize) {
+    MemorySource source(data, blockSize);
+    FieldReader reader(source);
+    std::mt19937_64 random(blockSize);
+    for (std::size_t first = 0; first < fields.size();) {
+        const bool integer = fields[first].integer;
+        const std::size_t most = 1 + random() % 10;
+        std::size_t count = 1;
+        while (count < most && first + count < fields.size() &&
+               fields[first + count].integer == integer) {
+            ++count;
+        }
+        std::vector<float> singles(count);
+        std::vector<std::int16_t> integers(count);
+        const int failure = failureOf([&] {
+            if (integer) {
+                reader.readIntegerFields(std::span<std::int16_t>(integers));
+            } else {
+                reader.readSingleFields(std::span<float>(singles));
+            }
+        });
+        for (std::size_t i = first; i < first + count; ++i) {
+            const Reading want = expected(fields[i]);
+            if (want.failure != 0) {
+                ASSERT_EQ(failure, want.failure)
+                    << "field " << i << " \"" << fields[i].text << "\", blocks of " << blockSize;
+                return;
+            }
+            const std::uint64_t bits = integer ? std::bit_cast<std::uint16_t>(integers[i - first])
+                                               : std::bit_cast<std::uint32_t>(singles[i - first]);
+            ASSERT_EQ(bits, want.bits)
+                << "field " << i << " \"" << fields[i].text << "\", blocks of " << blockSize;
+        }
+        ASSERT_EQ(failure, 0) << "fields " << first << " to " << first + count - 1;
+        first += count;
+    }
+    EXPECT_EQ(readOne(reader, false).failure, static_cast<int>(FailureCode::InputPastEndOfFile));
+    EXPECT_FALSE(source.readAfterEnd());
+}
+
 TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
     std::mt19937_64 random(16);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 3 * static_cast<int>(TEXTS.size()); ++round) {
         std::vector<NumberField> fields = randomFields(random, 60);
-        // The last one from the list, which may fail.
+        // One from the list, which may fail, with a separator after it; then one that ends with
+        // the data.
         fields.push_back({TEXTS[static_cast<std::size_t>(round) % TEXTS.size()], round % 3 == 0});
-        // The last field ends with the data.
+        fields.push_back({"1"});
         std::string data = fields.front().text;
         for (std::size_t i = 1; i < fields.size(); ++i) {
             data += SEPARATORS[random() % SEPARATORS.size()];
@@ -169,6 +224,9 @@ TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
             expectReadsAsParsed(data, fields, blockSize, false);
         }
         expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, false);
+        for (const std::size_t blockSize : {1, 2, 3, 7, 13, 4096}) {
+            expectRunsReadAsParsed(data, fields, blockSize);
+        }
         // A device passes the LF of a line end over at the next read; the values are the same.
         expectReadsAsParsed(data, fields, 5, true);
         expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
@@ -198,6 +256,7 @@ TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
         shiftedData += ',';
         shiftedData += data;
         expectReadsAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE, false);
+        expectRunsReadAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE);
     }
 }
 

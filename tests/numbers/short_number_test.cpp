@@ -26,8 +26,8 @@ bool expectAsParsed(const std::string& text, char stop = ',') {
     const std::string_view read(bytes.c_str(),
                                 static_cast<std::size_t>(number.end - bytes.c_str()));
     const double general = parseNumber(read);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(number.value), std::bit_cast<std::uint64_t>(general))
-        << "text " << text << ": " << number.value << " against " << general;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(number.value()), std::bit_cast<std::uint64_t>(general))
+        << "text " << text << ": " << number.value() << " against " << general;
     return true;
 }
 

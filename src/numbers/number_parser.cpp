@@ -11,6 +11,7 @@
 
 #include "failure/run_error.h"
 #include "numbers/exact_decimal.h"
+#include "numbers/nearest_whole.h"
 
 namespace wayp {
 namespace {
@@ -301,8 +302,7 @@ double parseNumber(std::string_view text) {
 }
 
 std::int16_t toInteger(double value) {
-    // nearbyint rounds ties to even in the default rounding mode.
-    const double whole = std::nearbyint(value);
+    const double whole = nearestWhole(value);
     if (!(whole >= -32768.0 && whole <= 32767.0)) {
         throw RunError(FailureCode::Overflow);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "numbers/nearest_whole.h"
 
 namespace wayp {
 
@@ -43,19 +44,10 @@ inline int lastCounter(float count) {
     return count >= 1.0f ? static_cast<int>(count) : 0;
 }
 
-// The table index of a single-precision loop counter: the nearest integer, ties to even, as
-// nearbyint gives it in the default rounding mode. Called for every table entry the program
-// reads, so the common case stays inline.
+// The table index of a single-precision loop counter: the nearest integer, ties to even.
+// Called for every table entry the program reads, so it stays inline.
 inline int tableIndex(float counter) {
-    // Below 2^22 in magnitude, adding 1.5 x 2^23 leaves a sum between 2^23 and 2^24, where a
-    // float holds no fraction: the addition itself rounds to the nearest integer, ties to even,
-    // and taking the constant away again is exact. Larger counters go to nearbyint.
-    constexpr float ROUNDING_BIAS = 12582912.0f;
-    constexpr float BIAS_LIMIT = 4194304.0f;
-    if (counter > -BIAS_LIMIT && counter < BIAS_LIMIT) {
-        return static_cast<int>((counter + ROUNDING_BIAS) - ROUNDING_BIAS);
-    }
-    return static_cast<int>(std::nearbyint(counter));
+    return static_cast<int>(nearestWhole(counter));
 }
 
 }  // namespace wayp

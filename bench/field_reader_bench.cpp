@@ -63,9 +63,8 @@ std::string fileBytes(const char* path) {
     return data;
 }
 
-void numberFields(benchmark::State& state) {
-    std::size_t fieldCount = 0;
-    const std::string data = manyNumbers(fieldCount);
+// Reads `fieldCount` number fields from `data` once per iteration.
+void readNumbers(benchmark::State& state, const std::string& data, std::size_t fieldCount) {
     MemorySource source(data);
     for (auto _ : state) {
         source.rewind();
@@ -76,6 +75,12 @@ void numberFields(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fieldCount));
+}
+
+void numberFields(benchmark::State& state) {
+    std::size_t fieldCount = 0;
+    const std::string data = manyNumbers(fieldCount);
+    readNumbers(state, data, fieldCount);
 }
 BENCHMARK(numberFields)->Unit(benchmark::kMillisecond);
 
@@ -117,15 +122,7 @@ void blankRuns(benchmark::State& state) {
         data.append("42.5,");
         ++fieldCount;
     }
-    MemorySource source(data);
-    for (auto _ : state) {
-        source.rewind();
-        wayp::FieldReader reader(source);
-        for (std::size_t field = 0; field < fieldCount; ++field) {
-            benchmark::DoNotOptimize(reader.readSingleField());
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    readNumbers(state, data, fieldCount);
 }
 BENCHMARK(blankRuns)->Unit(benchmark::kMicrosecond);
 

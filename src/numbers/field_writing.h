@@ -77,17 +77,21 @@ inline std::optional<ScaledValue> scaledValue(std::int16_t integer, int decimals
                        magnitude * WHOLE_TEN_POWERS[static_cast<std::size_t>(decimals)]};
 }
 
-// A float's magnitude times 10^decimals is exact in double precision: its mantissa of at most
-// 24 bits times 5^decimals (at most 21 bits) fits the 53 of a double, and the factor 2^decimals
-// only moves the exponent. Adding a half is exact from a half up (46 bits at most), and below a
-// half the sum stays below 1, so truncating it rounds the exact product half up.
+// A float's magnitude times `scale` (10^decimals, decimals at most MAX_SCALED_DECIMALS), plus a
+// half. The product is exact in double precision: the float's mantissa of at most 24 bits times
+// 5^decimals (at most 21 bits) fits the 53 of a double, and the factor 2^decimals only moves the
+// exponent. Adding a half is exact from a half up (46 bits at most), and below a half the sum
+// stays below 1, so truncating the sum rounds the exact product half up.
+inline double scaledHalfUp(float number, double scale) {
+    return std::fabs(static_cast<double>(number)) * scale + 0.5;
+}
+
 inline std::optional<ScaledValue> scaledValue(float number, int decimals) {
     if (decimals > MAX_SCALED_DECIMALS) {
         return std::nullopt;
     }
-    const double halfUp = std::fabs(static_cast<double>(number)) *
-                              SCALED_TEN_POWERS[static_cast<std::size_t>(decimals)] +
-                          0.5;
+    const double halfUp =
+        scaledHalfUp(number, SCALED_TEN_POWERS[static_cast<std::size_t>(decimals)]);
     // Also false for the infinities and the undefined values.
     if (!(halfUp < static_cast<double>(SCALED_BOUND))) {
         return std::nullopt;
@@ -160,7 +164,7 @@ inline void writeFittingField(char* end, const NumericField& field, std::uint32_
 inline bool setFittingValue(char* end, const NumericField& field, const FieldFit& fit,
                             float value) {
     const bool negative = value < 0.0F;
-    const double halfUp = std::fabs(static_cast<double>(value)) * fit.scale + 0.5;
+    const double halfUp = scaledHalfUp(value, fit.scale);
     if (!(halfUp < fit.bound[negative ? 1 : 0])) {
         return false;
     }

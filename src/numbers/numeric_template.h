@@ -76,8 +76,6 @@ class NumericTemplate {
     // The text with a blank for every "#": what the template shows when each field's value fits
     // its width, before the digits, signs and zeros are set in.
     constexpr std::string_view picture() const { return {picture_.data(), text_.size()}; }
-    // Where field `index` ends in the text.
-    constexpr std::size_t fieldEnd(std::size_t index) const { return fieldEnds_[index]; }
 
     // Sets a value into field `index` of the picture, copied to `filled`, when it fits the field
     // (no "%" mark, a magnitude of 32 bits): then the digits, the sign and the "0" before the

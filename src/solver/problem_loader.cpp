@@ -23,16 +23,6 @@ void checkNodeCount(float count) {
     }
 }
 
-// How many values a counter k takes from 1 while k <= count (a count checked to be at most
-// MAX_INDEX). They are the whole numbers 1, 2, ..., so their table indices are too.
-int columnsUpTo(float count) {
-    int columns = 0;
-    for (float k = 1; k <= count; k += 1) {
-        ++columns;
-    }
-    return columns;
-}
-
 }  // namespace
 
 StageProblem loadProblem(FieldReader& reader) {
@@ -51,8 +41,9 @@ StageProblem loadProblem(FieldReader& reader) {
     }
     for (float i = 1; i <= problem.stageCount - 1; i += 1) {
         const int stage = tableIndex(i);
-        // Every row of a stage runs through the same columns, 1 up to their count.
-        const auto columns = static_cast<std::size_t>(columnsUpTo(problem.nodeCount[stage + 1]));
+        // Every row of a stage runs through the same columns, 1 up to the last counter of their
+        // count (the counts are checked against MAX_INDEX above).
+        const auto columns = static_cast<std::size_t>(lastCounter(problem.nodeCount[stage + 1]));
         for (float j = 1; j <= problem.nodeCount[stage]; j += 1) {
             float* const row = problem.branchCost[stage][tableIndex(j)];
             reader.readSingleFields(std::span<float>(row + 1, columns));
@@ -60,7 +51,7 @@ StageProblem loadProblem(FieldReader& reader) {
     }
     for (float i = 1; i <= problem.stageCount; i += 1) {
         const int stage = tableIndex(i);
-        const auto nodes = static_cast<std::size_t>(columnsUpTo(problem.nodeCount[stage]));
+        const auto nodes = static_cast<std::size_t>(lastCounter(problem.nodeCount[stage]));
         reader.readIntegerFields(std::span<std::int16_t>(problem.nodeLabel[stage] + 1, nodes));
     }
     return problem;

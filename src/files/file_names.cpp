@@ -60,9 +60,9 @@ void checkBytes(std::string_view component) {
 }
 
 // The length of the path the components make: a "/" before each.
-std::size_t pathLength(const std::vector<std::string>& components) {
+std::size_t pathLength(const std::vector<std::string_view>& components) {
     std::size_t length = 0;
-    for (const std::string& component : components) {
+    for (const std::string_view component : components) {
         length += 1 + component.size();
     }
     return length;
@@ -71,7 +71,7 @@ std::size_t pathLength(const std::vector<std::string>& components) {
 // Adds the components of `text`, separated by `/` or also by `\` when `typed`. A typed
 // component lands after the path built so far, so it is refused when its last character would
 // land beyond MAX_PATH_LENGTH, even where a later ".." would take it away again.
-void addComponents(std::vector<std::string>& components, std::string_view text, bool typed) {
+void addComponents(std::vector<std::string_view>& components, std::string_view text, bool typed) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
@@ -120,7 +120,10 @@ FileName checkFileName(std::string_view name, std::string_view currentDirectory)
         refuse(FailureCode::DeviceUnavailable);
     }
 
-    std::vector<std::string> components;
+    // Views into the name and the current directory, which outlast the check; room for the
+    // components of a usual path, so that the check makes one allocation.
+    std::vector<std::string_view> components;
+    components.reserve(16);
     if (name.empty() || !isSeparator(name.front())) {
         if (currentDirectory.empty() || currentDirectory.front() != '/') {
             refuse(FailureCode::DeviceUnavailable);
@@ -130,7 +133,8 @@ FileName checkFileName(std::string_view name, std::string_view currentDirectory)
     addComponents(components, name, true);
 
     std::string path;
-    for (const std::string& component : components) {
+    path.reserve(pathLength(components));
+    for (const std::string_view component : components) {
         path.push_back('/');
         path.append(component);
     }

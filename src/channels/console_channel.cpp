@@ -13,55 +13,25 @@ ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput, 
     : screen_(screen),
       output_(standardOutput),
       glyphs_(glyphs),
+      bytesToOutput_(standardOutput != nullptr && glyphs == StreamGlyphs::Bytes),
       width_(screen.columns()),
       height_(screen.rows()) {}
 
-void ConsoleChannel::writeItem(std::string_view text) {
-    // The fit rule. An empty item never moves, even where the counted column of the
-    // standard-output mode has run past the edge.
-    const long n = static_cast<long>(text.size());
-    const long column = output_ ? outputColumn_ : column_;
-    if (n > 0 && n > width_ - (column - 1) && column > 1) {
-        endLine();
-    }
-    writeBytes(text);
-}
-
-void ConsoleChannel::writeTemplateText(std::string_view text) {
-    writeBytes(text);
-}
-
-void ConsoleChannel::writeBytes(std::string_view bytes) {
+void ConsoleChannel::writeGlyphsOrShow(std::string_view bytes) {
     if (output_) {
         outputColumn_ += static_cast<long>(bytes.size());
-        if (glyphs_ == StreamGlyphs::Bytes) {
-            raiseOutputFailure(output_->writeOutput(bytes));
-        } else {
-            // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
-            raiseOutputFailure(output_->writeOutput(
-                cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false)));
-        }
+        // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
+        passOrRaise(
+            output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false)));
         return;
     }
     showOnScreen(bytes);
 }
 
 void ConsoleChannel::raiseOutputFailure(int error) {
-    if (error == 0) [[likely]] {
-        return;
-    }
     if (const auto failure = standardOutputFailureForError(error)) {
         throw RunError(*failure);
     }
-}
-
-void ConsoleChannel::endLine() {
-    if (output_) {
-        raiseOutputFailure(output_->writeOutput("\r\n"));
-        outputColumn_ = 1;
-        return;
-    }
-    advanceLine();
 }
 
 void ConsoleChannel::showOnScreen(std::string_view bytes) {
@@ -115,7 +85,7 @@ void ConsoleChannel::setCursor(int row, int column) {
 }
 
 void ConsoleChannel::present() {
-    raiseOutputFailure(showCursor());
+    passOrRaise(showCursor());
 }
 
 int ConsoleChannel::showCursor() {

@@ -15,7 +15,9 @@ namespace wayp {
 // written, wrapped at column W and scrolled; row H is never written by channel output.
 // In the standard-output mode channel text goes to standard output as plain bytes with CR LF
 // line ends instead, while the screen keeps its own cursor for the echo of an entry.
-class ConsoleChannel : public TextChannel {
+// Final, and the plain standard output's path inline, so that the report's writes to it cost a
+// count and the stream's copy each.
+class ConsoleChannel final : public TextChannel {
   public:
     // `standardOutput` null: channel text goes to the screen; otherwise to that stream.
     ConsoleChannel(Screen& screen, StandardStreams* standardOutput,
@@ -25,9 +27,25 @@ class ConsoleChannel : public TextChannel {
     int height() const { return height_; }
     bool standardOutputMode() const { return output_ != nullptr; }
 
-    void writeItem(std::string_view text) override;
-    void writeTemplateText(std::string_view text) override;
-    void endLine() override;
+    void writeItem(std::string_view text) override {
+        // The fit rule. An empty item never moves, even where the counted column of the
+        // standard-output mode has run past the edge.
+        const long n = static_cast<long>(text.size());
+        const long column = output_ ? outputColumn_ : column_;
+        if (n > 0 && n > width_ - (column - 1) && column > 1) {
+            endLine();
+        }
+        writeBytes(text);
+    }
+    void writeTemplateText(std::string_view text) override { writeBytes(text); }
+    void endLine() override {
+        if (output_) {
+            passOrRaise(output_->writeOutput("\r\n"));
+            outputColumn_ = 1;
+            return;
+        }
+        advanceLine();
+    }
     // Takes the window's size as it is now (it may have changed since the start), then blanks
     // all H rows and homes the cursor.
     void clear();
@@ -57,8 +75,23 @@ class ConsoleChannel : public TextChannel {
     Screen& screen() { return screen_; }
 
   private:
-    void writeBytes(std::string_view bytes);
-    // Raises the failure a standard-output write gave (0: none).
+    void writeBytes(std::string_view bytes) {
+        if (bytesToOutput_) [[likely]] {
+            outputColumn_ += static_cast<long>(bytes.size());
+            passOrRaise(output_->writeOutput(bytes));
+            return;
+        }
+        writeGlyphsOrShow(bytes);
+    }
+    // writeBytes for glyphs on standard output, or for the screen.
+    void writeGlyphsOrShow(std::string_view bytes);
+    // Takes the answer of a standard-output write (0: no failure).
+    void passOrRaise(int error) {
+        if (error != 0) [[unlikely]] {
+            raiseOutputFailure(error);
+        }
+    }
+    // Raises the failure of a standard-output write, or passes over it (a closed pipe).
     void raiseOutputFailure(int error);
     // Gives the failure of the flush of standard output, 0 when none.
     [[nodiscard]] int showCursor();
@@ -66,6 +99,8 @@ class ConsoleChannel : public TextChannel {
     Screen& screen_;
     StandardStreams* output_;
     StreamGlyphs glyphs_;
+    // Standard output takes the bytes as they are: the one test of an item's common path.
+    bool bytesToOutput_;
     int width_;
     int height_;
     int row_ = 1;

@@ -33,18 +33,25 @@ constexpr NumericTemplate BRANCH_ROW_TEMPLATE("C(## ,## ,K)  =");
 constexpr NumericTemplate COST_TEMPLATE("####.## ");
 constexpr NumericTemplate ROUTE_TEMPLATE(" ### ");
 
-void writeLine(TextChannel& channel, std::string_view text) {
+// The report is one sequence of calls for any pair of channels: a template over their types,
+// so that for the run's two channels, whose classes are final, every call is a direct one and
+// their common paths are inlined into the loops.
+
+template <class Channel>
+void writeLine(Channel& channel, std::string_view text) {
     channel.writeItem(text);
     channel.endLine();
 }
 
 // Rows close with an empty plain item and a line end.
-void closeRow(TextChannel& channel) {
+template <class Channel>
+void closeRow(Channel& channel) {
     channel.writeItem("");
     channel.endLine();
 }
 
-void writeHead(TextChannel& channel, float stageCount) {
+template <class Channel>
+void writeHead(Channel& channel, float stageCount) {
     writeLine(channel, SEPARATOR_LINE);
     printTemplate(channel, TITLE_TEMPLATE, {stageCount});
     channel.endLine();
@@ -53,7 +60,8 @@ void writeHead(TextChannel& channel, float stageCount) {
 }
 
 // A filled template's text goes to both channels, `first` first; it is filled only once.
-void writeToBoth(TextChannel& first, TextChannel& second, const TemplateText& text) {
+template <class First, class Second>
+void writeToBoth(First& first, Second& second, const TemplateText& text) {
     first.writeTemplateText(text);
     second.writeTemplateText(text);
 }
@@ -67,7 +75,8 @@ static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
               LARGEST_BRANCH_COST >= 8388608.0F && LARGEST_BRANCH_COST < 16777216.0F);
 
 // A cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
-void writeCost(TextChannel& first, TextChannel& second, float cost) {
+template <class First, class Second>
+void writeCost(First& first, Second& second, float cost) {
     if (cost > LARGEST_BRANCH_COST) {
         first.writeItem(BLANK_COST);
         second.writeItem(BLANK_COST);
@@ -76,7 +85,8 @@ void writeCost(TextChannel& first, TextChannel& second, float cost) {
     }
 }
 
-void writeTail(TextChannel& channel, float minimumCost) {
+template <class Channel>
+void writeTail(Channel& channel, float minimumCost) {
     closeRow(channel);
     channel.writeItem(COST_HEADING);
     channel.writeItem(formatFreeNumber(minimumCost));
@@ -84,16 +94,15 @@ void writeTail(TextChannel& channel, float minimumCost) {
     writeLine(channel, SEPARATOR_LINE);
 }
 
-}  // namespace
-
 // The report's loops count in whole numbers and compare each count with the problem's
 // single-precision counts, as the loops of the data file's reading do with single-precision
 // counters: counting from 1 in steps of 1 is exact in single precision far beyond any table
 // index, so the counts, their comparisons and the values shown are the same, and the count is
 // the table index itself. The costs of a row are counted once for the row (lastCounter), so that
 // the cost loop has nothing but the costs and the channel calls in it.
-void writeReport(const StageProblem& problem, const StageSolution& solution,
-                 TextChannel& resultFile, TextChannel& console) {
+template <class FileChannel, class ConsoleOfRun>
+void writeReportTo(const StageProblem& problem, const StageSolution& solution,
+                   FileChannel& resultFile, ConsoleOfRun& console) {
     const float stages = problem.stageCount;
     writeHead(resultFile, stages);
     writeHead(console, stages);
@@ -139,6 +148,18 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);
+}
+
+}  // namespace
+
+void writeReport(const StageProblem& problem, const StageSolution& solution,
+                 ResultFileChannel& resultFile, ConsoleChannel& console) {
+    writeReportTo(problem, solution, resultFile, console);
+}
+
+void writeReport(const StageProblem& problem, const StageSolution& solution,
+                 TextChannel& resultFile, TextChannel& console) {
+    writeReportTo(problem, solution, resultFile, console);
 }
 
 }  // namespace wayp

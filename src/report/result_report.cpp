@@ -34,11 +34,11 @@ constexpr NumericTemplate COST_TEMPLATE("####.## ");
 constexpr NumericTemplate ROUTE_TEMPLATE(" ### ");
 
 // The report is one sequence of calls for any pair of channels: a template over their types,
-// so that for the run's two channels, whose classes are final, every call is a direct one and
-// their common paths are inlined into the loops.
+// so that for the run's two channels, whose classes are final, the calls of the loops are direct
+// ones and the channels' common paths are inlined into them. What is written once (the head, the
+// tail, the lines between the tables) goes through TextChannel, which keeps the code small.
 
-template <class Channel>
-void writeLine(Channel& channel, std::string_view text) {
+void writeLine(TextChannel& channel, std::string_view text) {
     channel.writeItem(text);
     channel.endLine();
 }
@@ -50,8 +50,7 @@ void closeRow(Channel& channel) {
     channel.endLine();
 }
 
-template <class Channel>
-void writeHead(Channel& channel, float stageCount) {
+void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, SEPARATOR_LINE);
     printTemplate(channel, TITLE_TEMPLATE, {stageCount});
     channel.endLine();
@@ -85,13 +84,22 @@ void writeCost(First& first, Second& second, float cost) {
     }
 }
 
-template <class Channel>
-void writeTail(Channel& channel, float minimumCost) {
+void writeTail(TextChannel& channel, float minimumCost) {
     closeRow(channel);
     channel.writeItem(COST_HEADING);
     channel.writeItem(formatFreeNumber(minimumCost));
     channel.endLine();
     writeLine(channel, SEPARATOR_LINE);
+}
+
+void writeBranchHead(TextChannel& channel) {
+    writeLine(channel, SEPARATOR_LINE);
+    writeLine(channel, BRANCH_HEADER);
+}
+
+void writeRouteHeading(TextChannel& channel) {
+    writeLine(channel, SEPARATOR_LINE);
+    channel.writeItem(ROUTE_HEADING);
 }
 
 // The report's loops count in whole numbers and compare each count with the problem's
@@ -116,10 +124,8 @@ void writeReportTo(const StageProblem& problem, const StageSolution& solution,
         closeRow(console);
     }
 
-    writeLine(resultFile, SEPARATOR_LINE);
-    writeLine(resultFile, BRANCH_HEADER);
-    writeLine(console, SEPARATOR_LINE);
-    writeLine(console, BRANCH_HEADER);
+    writeBranchHead(resultFile);
+    writeBranchHead(console);
 
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
         const int branches = lastCounter(problem.nodeCount[i + 1]);
@@ -139,10 +145,8 @@ void writeReportTo(const StageProblem& problem, const StageSolution& solution,
     }
 
     // The route and the minimum cost are shown on the console before the file takes them.
-    writeLine(console, SEPARATOR_LINE);
-    console.writeItem(ROUTE_HEADING);
-    writeLine(resultFile, SEPARATOR_LINE);
-    resultFile.writeItem(ROUTE_HEADING);
+    writeRouteHeading(console);
+    writeRouteHeading(resultFile);
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
         writeToBoth(console, resultFile, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
     }

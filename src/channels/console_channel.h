@@ -40,11 +40,22 @@ class ConsoleChannel final : public TextChannel {
     void writeTemplateText(std::string_view text) override { writeBytes(text); }
     void endLine() override {
         if (output_) {
-            passOrRaise(output_->writeOutput("\r\n"));
+            passOrRaise(output_->writeOutput(LINE_END));
             outputColumn_ = 1;
             return;
         }
         advanceLine();
+    }
+    // Standard output taking the bytes as they are.
+    bool writesBytesToOutput() const { return bytesToOutput_; }
+    // Whether the calls of a line of `size` bytes, with its last plain item that is not empty
+    // ending at `plainEnd` (0: none), and its line end leave the console as
+    // writeTemplateText(those bytes) and endLine() do, with no write to standard output among
+    // them: standard output takes the bytes as they are and holds them all, and no plain item
+    // reaches past the width, so none moves to a new line.
+    bool holdsLineWithoutWrite(std::size_t size, std::size_t plainEnd) const {
+        return bytesToOutput_ && outputColumn_ - 1 + static_cast<long>(plainEnd) <= width_ &&
+               output_->holdsWithoutWrite(size + LINE_END.size());
     }
     // Takes the window's size as it is now (it may have changed since the start), then blanks
     // all H rows and homes the cursor.
@@ -75,6 +86,9 @@ class ConsoleChannel final : public TextChannel {
     Screen& screen() { return screen_; }
 
   private:
+    // The standard-output mode's line end.
+    static constexpr std::string_view LINE_END = "\r\n";
+
     void writeBytes(std::string_view bytes) {
         if (bytesToOutput_) [[likely]] {
             outputColumn_ += static_cast<long>(bytes.size());

@@ -33,6 +33,11 @@ class ResultFileChannel final : public TextChannel {
         }
     }
 
+    // A disk file: every call is the copy of its bytes, and of the line end for endLine().
+    bool writesToDiskFile() const { return slot_.writesToDiskFile(); }
+    // For a disk file: how many more bytes it takes before its buffer is written out.
+    std::size_t roomBeforeWriteOut() const { return slot_.roomBeforeWriteOut(); }
+
   private:
     // A disk file takes every call the same way, and it is neither the screen nor the console,
     // so it is tested first. False, with nothing written, for any other destination.

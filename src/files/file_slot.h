@@ -68,6 +68,8 @@ class FileSlot : public ByteSource {
     // A disk file open for writing, whose bytes gather in the buffer: neither a device nor the
     // console, and its line end is DISK_FILE_LINE_END.
     bool writesToDiskFile() const { return diskFileWriting_; }
+    // For a disk file: how many more bytes its buffer takes before it is written out.
+    std::size_t roomBeforeWriteOut() const { return FILE_BUFFER_SIZE - fill_; }
     // The result goes to the console channel (SCRN:); the slot itself takes no bytes then.
     bool writesToScreen() const { return target_ == Target::Screen && state_ == State::Writing; }
     // CONS: on the terminal the console draws on: bytes at the console's cursor, no line width.

@@ -7,6 +7,8 @@
 
 #include "numbers/free_format.h"
 #include "numbers/numeric_template.h"
+#include "report/both_channels.h"
+#include "report/held_line.h"
 
 namespace wayp {
 namespace {
@@ -43,53 +45,12 @@ void writeLine(TextChannel& channel, std::string_view text) {
     channel.endLine();
 }
 
-// Rows close with an empty plain item and a line end.
-template <class Channel>
-void closeRow(Channel& channel) {
-    channel.writeItem("");
-    channel.endLine();
-}
-
 void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, SEPARATOR_LINE);
     printTemplate(channel, TITLE_TEMPLATE, {stageCount});
     channel.endLine();
     writeLine(channel, SEPARATOR_LINE);
     writeLine(channel, NODE_HEADER);
-}
-
-// A filled template's text goes to both channels, `first` first; it is filled only once.
-template <class First, class Second>
-void writeToBoth(First& first, Second& second, const TemplateText& text) {
-    first.writeTemplateText(text);
-    second.writeTemplateText(text);
-}
-
-// The largest single-precision cost at or below NO_BRANCH_THRESHOLD. Floats from 2^23 to 2^24
-// are the whole numbers, so the next one is 10^7, above the threshold: a float is above the
-// threshold exactly when it is above this one, and the test needs no double.
-constexpr float LARGEST_BRANCH_COST = 9999999.0F;
-static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
-              static_cast<double>(LARGEST_BRANCH_COST) + 1.0 > NO_BRANCH_THRESHOLD &&
-              LARGEST_BRANCH_COST >= 8388608.0F && LARGEST_BRANCH_COST < 16777216.0F);
-
-// A cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
-template <class First, class Second>
-void writeCost(First& first, Second& second, float cost) {
-    if (cost > LARGEST_BRANCH_COST) {
-        first.writeItem(BLANK_COST);
-        second.writeItem(BLANK_COST);
-    } else {
-        writeToBoth(first, second, fillTemplate(COST_TEMPLATE, cost));
-    }
-}
-
-void writeTail(TextChannel& channel, float minimumCost) {
-    closeRow(channel);
-    channel.writeItem(COST_HEADING);
-    channel.writeItem(formatFreeNumber(minimumCost));
-    channel.endLine();
-    writeLine(channel, SEPARATOR_LINE);
 }
 
 void writeBranchHead(TextChannel& channel) {
@@ -102,45 +63,106 @@ void writeRouteHeading(TextChannel& channel) {
     channel.writeItem(ROUTE_HEADING);
 }
 
+void writeTail(TextChannel& channel, float minimumCost) {
+    channel.writeItem("");
+    channel.endLine();
+    channel.writeItem(COST_HEADING);
+    channel.writeItem(formatFreeNumber(minimumCost));
+    channel.endLine();
+    writeLine(channel, SEPARATOR_LINE);
+}
+
+// The largest single-precision cost at or below NO_BRANCH_THRESHOLD. Floats from 2^23 to 2^24
+// are the whole numbers, so the next one is 10^7, above the threshold: a float is above the
+// threshold exactly when it is above this one, and the test needs no double.
+constexpr float LARGEST_BRANCH_COST = 9999999.0F;
+static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
+              static_cast<double>(LARGEST_BRANCH_COST) + 1.0 > NO_BRANCH_THRESHOLD &&
+              LARGEST_BRANCH_COST >= 8388608.0F && LARGEST_BRANCH_COST < 16777216.0F);
+
 // The report's loops count in whole numbers and compare each count with the problem's
 // single-precision counts, as the loops of the data file's reading do with single-precision
 // counters: counting from 1 in steps of 1 is exact in single precision far beyond any table
 // index, so the counts, their comparisons and the values shown are the same, and the count is
-// the table index itself. The costs of a row are counted once for the row (lastCounter), so that
-// the cost loop has nothing but the costs and the channel calls in it.
-template <class FileChannel, class ConsoleOfRun>
-void writeReportTo(const StageProblem& problem, const StageSolution& solution,
-                   FileChannel& resultFile, ConsoleOfRun& console) {
+// the table index itself.
+
+// A row of the node table: the stage and its labels, the result file first. `Row` is the two
+// channels or a line held for them; a filled template is filled once for both.
+template <class Row>
+void writeNodeRow(Row& row, const StageProblem& problem, int i) {
+    row.writeTemplateText(Lead::ResultFile, fillTemplate(STAGE_TEMPLATE, static_cast<float>(i)));
+    for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
+        row.writeTemplateText(Lead::ResultFile,
+                              fillTemplate(LABEL_TEMPLATE, problem.nodeLabel[i][j]));
+    }
+    row.closeRows(Lead::ResultFile);
+}
+
+// A row of the branch table. The costs and the row's end go to the console first, so that a
+// cost the result file fails to take is already shown. The row's costs are counted once for the
+// row (lastCounter), so that the cost loop has nothing but the costs and their writes in it. A
+// cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
+template <class Row>
+void writeBranchRow(Row& row, const StageProblem& problem, int i, int j, int branches) {
+    row.writeTemplateText(Lead::ResultFile, fillTemplate(BRANCH_ROW_TEMPLATE, static_cast<float>(i),
+                                                         static_cast<float>(j)));
+    const float* const costs = problem.branchCost[i][j];
+    for (int k = 1; k <= branches; ++k) {
+        if (costs[k] > LARGEST_BRANCH_COST) {
+            row.writeItem(Lead::Console, BLANK_COST);
+        } else {
+            row.writeTemplateText(Lead::Console, fillTemplate(COST_TEMPLATE, costs[k]));
+        }
+    }
+    row.closeRows(Lead::Console);
+}
+
+// The run's channels say when a row can be held for them.
+template <class File, class Console>
+concept HoldingLines = requires(const File& file, const Console& console) {
+    { file.writesToDiskFile() } -> std::same_as<bool>;
+    { file.roomBeforeWriteOut() } -> std::same_as<std::size_t>;
+    { console.writesBytesToOutput() } -> std::same_as<bool>;
+};
+
+// A row goes to both channels held in a HeldLine where it can, else call by call (and then
+// written again from the start: nothing has reached the channels, and a row reads only the
+// problem).
+template <class File, class Console, class WriteRow>
+void writeRow(File& file, Console& console, WriteRow writeRowTo) {
+    if constexpr (HoldingLines<File, Console>) {
+        if (file.writesToDiskFile() && console.writesBytesToOutput()) [[likely]] {
+            HeldLine::Bytes bytes;
+            HeldLine line(bytes, file.roomBeforeWriteOut());
+            writeRowTo(line);
+            if (sendHeldLine(file, console, line.held())) [[likely]] {
+                return;
+            }
+        }
+    }
+    BothChannels<File, Console> both(file, console);
+    writeRowTo(both);
+}
+
+template <class File, class Console>
+void writeReportTo(const StageProblem& problem, const StageSolution& solution, File& resultFile,
+                   Console& console) {
+    BothChannels<File, Console> both(resultFile, console);
     const float stages = problem.stageCount;
     writeHead(resultFile, stages);
     writeHead(console, stages);
 
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        writeToBoth(resultFile, console, fillTemplate(STAGE_TEMPLATE, static_cast<float>(i)));
-        for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            writeToBoth(resultFile, console, fillTemplate(LABEL_TEMPLATE, problem.nodeLabel[i][j]));
-        }
-        closeRow(resultFile);
-        closeRow(console);
+        writeRow(resultFile, console, [&](auto& row) { writeNodeRow(row, problem, i); });
     }
 
     writeBranchHead(resultFile);
     writeBranchHead(console);
-
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
         const int branches = lastCounter(problem.nodeCount[i + 1]);
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            writeToBoth(
-                resultFile, console,
-                fillTemplate(BRANCH_ROW_TEMPLATE, static_cast<float>(i), static_cast<float>(j)));
-            // The costs and the row's end go to the console first, so that a cost the result
-            // file fails to take is already shown.
-            const float* const costs = problem.branchCost[i][j];
-            for (int k = 1; k <= branches; ++k) {
-                writeCost(console, resultFile, costs[k]);
-            }
-            closeRow(console);
-            closeRow(resultFile);
+            writeRow(resultFile, console,
+                     [&](auto& row) { writeBranchRow(row, problem, i, j, branches); });
         }
     }
 
@@ -148,7 +170,7 @@ void writeReportTo(const StageProblem& problem, const StageSolution& solution,
     writeRouteHeading(console);
     writeRouteHeading(resultFile);
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        writeToBoth(console, resultFile, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
+        both.writeTemplateText(Lead::Console, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);

@@ -17,15 +17,43 @@ ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput, 
       width_(screen.columns()),
       height_(screen.rows()) {}
 
-void ConsoleChannel::writeGlyphsOrShow(std::string_view bytes) {
+void ConsoleChannel::writeItem(std::string_view text) {
+    // The fit rule. An empty item never moves, even where the counted column of the
+    // standard-output mode has run past the edge.
+    const long n = static_cast<long>(text.size());
+    const long column = output_ ? outputColumn_ : column_;
+    if (n > 0 && n > width_ - (column - 1) && column > 1) {
+        endLine();
+    }
+    writeBytes(text);
+}
+
+void ConsoleChannel::writeTemplateText(std::string_view text) {
+    writeBytes(text);
+}
+
+void ConsoleChannel::writeBytes(std::string_view bytes) {
     if (output_) {
         outputColumn_ += static_cast<long>(bytes.size());
-        // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
-        passOrRaise(
-            output_->writeOutput(cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false)));
+        if (bytesToOutput_) [[likely]] {
+            passOrRaise(output_->writeOutput(bytes));
+        } else {
+            // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
+            passOrRaise(output_->writeOutput(
+                cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false)));
+        }
         return;
     }
     showOnScreen(bytes);
+}
+
+void ConsoleChannel::endLine() {
+    if (output_) {
+        passOrRaise(output_->writeOutput(LINE_END));
+        outputColumn_ = 1;
+        return;
+    }
+    advanceLine();
 }
 
 void ConsoleChannel::raiseOutputFailure(int error) {

@@ -15,8 +15,6 @@ namespace wayp {
 // written, wrapped at column W and scrolled; row H is never written by channel output.
 // In the standard-output mode channel text goes to standard output as plain bytes with CR LF
 // line ends instead, while the screen keeps its own cursor for the echo of an entry.
-// Final, and the plain standard output's path inline, so that the report's writes to it cost a
-// count and the stream's copy each.
 class ConsoleChannel final : public TextChannel {
   public:
     // `standardOutput` null: channel text goes to the screen; otherwise to that stream.
@@ -27,25 +25,9 @@ class ConsoleChannel final : public TextChannel {
     int height() const { return height_; }
     bool standardOutputMode() const { return output_ != nullptr; }
 
-    void writeItem(std::string_view text) override {
-        // The fit rule. An empty item never moves, even where the counted column of the
-        // standard-output mode has run past the edge.
-        const long n = static_cast<long>(text.size());
-        const long column = output_ ? outputColumn_ : column_;
-        if (n > 0 && n > width_ - (column - 1) && column > 1) {
-            endLine();
-        }
-        writeBytes(text);
-    }
-    void writeTemplateText(std::string_view text) override { writeBytes(text); }
-    void endLine() override {
-        if (output_) {
-            passOrRaise(output_->writeOutput(LINE_END));
-            outputColumn_ = 1;
-            return;
-        }
-        advanceLine();
-    }
+    void writeItem(std::string_view text) override;
+    void writeTemplateText(std::string_view text) override;
+    void endLine() override;
     // Standard output taking the bytes as they are.
     bool writesBytesToOutput() const { return bytesToOutput_; }
     // Whether the calls of a line of `size` bytes, with its last plain item that is not empty
@@ -56,6 +38,16 @@ class ConsoleChannel final : public TextChannel {
     bool holdsLineWithoutWrite(std::size_t size, std::size_t plainEnd) const {
         return bytesToOutput_ && outputColumn_ - 1 + static_cast<long>(plainEnd) <= width_ &&
                output_->holdsWithoutWrite(size + LINE_END.size());
+    }
+    // Where holdsLineWithoutWrite(): a part of the line's bytes, as writeTemplateText(bytes)
+    // takes it, and its line end, as endLine() takes it. Inline, for the report's rows.
+    void writeHeldBytes(std::string_view bytes) {
+        outputColumn_ += static_cast<long>(bytes.size());
+        passOrRaise(output_->writeOutput(bytes));
+    }
+    void endHeldLine() {
+        passOrRaise(output_->writeOutput(LINE_END));
+        outputColumn_ = 1;
     }
     // Takes the window's size as it is now (it may have changed since the start), then blanks
     // all H rows and homes the cursor.
@@ -89,16 +81,7 @@ class ConsoleChannel final : public TextChannel {
     // The standard-output mode's line end.
     static constexpr std::string_view LINE_END = "\r\n";
 
-    void writeBytes(std::string_view bytes) {
-        if (bytesToOutput_) [[likely]] {
-            outputColumn_ += static_cast<long>(bytes.size());
-            passOrRaise(output_->writeOutput(bytes));
-            return;
-        }
-        writeGlyphsOrShow(bytes);
-    }
-    // writeBytes for glyphs on standard output, or for the screen.
-    void writeGlyphsOrShow(std::string_view bytes);
+    void writeBytes(std::string_view bytes);
     // Takes the answer of a standard-output write (0: no failure).
     void passOrRaise(int error) {
         if (error != 0) [[unlikely]] {
@@ -113,7 +96,7 @@ class ConsoleChannel final : public TextChannel {
     Screen& screen_;
     StandardStreams* output_;
     StreamGlyphs glyphs_;
-    // Standard output takes the bytes as they are: the one test of an item's common path.
+    // Standard output, taking the bytes as they are.
     bool bytesToOutput_;
     int width_;
     int height_;

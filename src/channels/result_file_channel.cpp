@@ -5,7 +5,7 @@ namespace wayp {
 ResultFileChannel::ResultFileChannel(FileSlot& slot, ConsoleChannel& console)
     : slot_(slot), console_(console) {}
 
-void ResultFileChannel::writeItemElsewhere(std::string_view text) {
+void ResultFileChannel::writeItem(std::string_view text) {
     if (slot_.writesToScreen()) {
         console_.writeItem(text);
         return;
@@ -18,7 +18,7 @@ void ResultFileChannel::writeItemElsewhere(std::string_view text) {
     slot_.writeText(text);
 }
 
-void ResultFileChannel::writeTemplateTextElsewhere(std::string_view text) {
+void ResultFileChannel::writeTemplateText(std::string_view text) {
     if (slot_.writesToScreen() || slot_.writesToConsole()) {
         console_.writeTemplateText(text);
         return;
@@ -26,7 +26,7 @@ void ResultFileChannel::writeTemplateTextElsewhere(std::string_view text) {
     slot_.writeText(text);
 }
 
-void ResultFileChannel::endLineElsewhere() {
+void ResultFileChannel::endLine() {
     if (slot_.writesToScreen() || slot_.writesToConsole()) {
         console_.endLine();
         return;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "numbers/numeric_template.h"
+
 namespace wayp {
 
 // Which channel takes a call for both first; the report's order decides what each holds when a
@@ -23,6 +25,11 @@ class BothChannels {
             console_.writeTemplateText(text);
             file_.writeTemplateText(text);
         }
+    }
+    // The template filled with `values`, filled once for both.
+    template <class... Values>
+    void writeTemplate(Lead lead, const NumericTemplate& tmpl, Values... values) {
+        writeTemplateText(lead, fillTemplateWith(tmpl, values...));
     }
     void writeItem(Lead lead, std::string_view text) {
         if (lead == Lead::ResultFile) {

@@ -6,6 +6,7 @@
 
 #include "channels/short_copy.h"
 #include "files/file_slot.h"
+#include "numbers/numeric_template.h"
 #include "report/both_channels.h"
 
 namespace wayp {
@@ -34,6 +35,17 @@ class HeldLine {
     HeldLine& operator=(const HeldLine&) = delete;
 
     void writeTemplateText(Lead lead, std::string_view text) { hold(lead, text, false); }
+    // The template filled with `values`, filled in place where the values fit.
+    template <class... Values>
+    void writeTemplate(Lead lead, const NumericTemplate& tmpl, Values... values) {
+        const std::size_t count = tmpl.picture().size();
+        if (size_ + count <= CAPACITY && fillFittingInto(bytes_ + size_, tmpl, values...)) {
+            noteWriteOut(lead, size_, count);
+            size_ += count;
+            return;
+        }
+        writeTemplateText(lead, fillTemplateWith(tmpl, values...));
+    }
     void writeItem(Lead lead, std::string_view text) { hold(lead, text, !text.empty()); }
     // The row's last call: each channel's empty plain item and line end, the lead's first.
     void closeRows(Lead lead) { noteWriteOut(lead, size_, DISK_FILE_LINE_END.size()); }
@@ -96,17 +108,15 @@ bool sendHeldLine(File& file, Console& console, const HeldLine::Held& held) {
     }
     if (held.consoleFirst > held.line.size()) {
         // The file writes out in its line end, after the console's, or not at all.
-        console.writeTemplateText(held.line);
-        console.endLine();
-        file.writeTemplateText(held.line);
-        file.endLine();
+        console.writeHeldBytes(held.line);
+        console.endHeldLine();
+        file.writeHeldLine(held.line);
         return true;
     }
-    console.writeTemplateText(held.line.substr(0, held.consoleFirst));
-    file.writeTemplateText(held.line);
-    file.endLine();
-    console.writeTemplateText(held.line.substr(held.consoleFirst));
-    console.endLine();
+    console.writeHeldBytes(held.line.substr(0, held.consoleFirst));
+    file.writeHeldLine(held.line);
+    console.writeHeldBytes(held.line.substr(held.consoleFirst));
+    console.endHeldLine();
     return true;
 }
 

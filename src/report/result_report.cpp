@@ -87,13 +87,12 @@ static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
 // the table index itself.
 
 // A row of the node table: the stage and its labels, the result file first. `Row` is the two
-// channels or a line held for them; a filled template is filled once for both.
+// channels or a line held for them.
 template <class Row>
 void writeNodeRow(Row& row, const StageProblem& problem, int i) {
-    row.writeTemplateText(Lead::ResultFile, fillTemplate(STAGE_TEMPLATE, static_cast<float>(i)));
+    row.writeTemplate(Lead::ResultFile, STAGE_TEMPLATE, static_cast<float>(i));
     for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-        row.writeTemplateText(Lead::ResultFile,
-                              fillTemplate(LABEL_TEMPLATE, problem.nodeLabel[i][j]));
+        row.writeTemplate(Lead::ResultFile, LABEL_TEMPLATE, problem.nodeLabel[i][j]);
     }
     row.closeRows(Lead::ResultFile);
 }
@@ -104,14 +103,14 @@ void writeNodeRow(Row& row, const StageProblem& problem, int i) {
 // cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
 template <class Row>
 void writeBranchRow(Row& row, const StageProblem& problem, int i, int j, int branches) {
-    row.writeTemplateText(Lead::ResultFile, fillTemplate(BRANCH_ROW_TEMPLATE, static_cast<float>(i),
-                                                         static_cast<float>(j)));
+    row.writeTemplate(Lead::ResultFile, BRANCH_ROW_TEMPLATE, static_cast<float>(i),
+                      static_cast<float>(j));
     const float* const costs = problem.branchCost[i][j];
     for (int k = 1; k <= branches; ++k) {
         if (costs[k] > LARGEST_BRANCH_COST) {
             row.writeItem(Lead::Console, BLANK_COST);
         } else {
-            row.writeTemplateText(Lead::Console, fillTemplate(COST_TEMPLATE, costs[k]));
+            row.writeTemplate(Lead::Console, COST_TEMPLATE, costs[k]);
         }
     }
     row.closeRows(Lead::Console);
@@ -170,7 +169,7 @@ void writeReportTo(const StageProblem& problem, const StageSolution& solution, F
     writeRouteHeading(console);
     writeRouteHeading(resultFile);
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        both.writeTemplateText(Lead::Console, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
+        both.writeTemplate(Lead::Console, ROUTE_TEMPLATE, solution.route[i]);
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);

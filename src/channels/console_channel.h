@@ -40,15 +40,18 @@ class ConsoleChannel final : public TextChannel {
                output_->holdsWithoutWrite(size + LINE_END.size());
     }
     // Where holdsLineWithoutWrite(): a part of the line's bytes, as writeTemplateText(bytes)
-    // takes it, and its line end, as endLine() takes it. Inline, for the report's rows.
+    // takes it; the rest of them followed by LINE_END, as writeTemplateText(rest) and endLine()
+    // take them. Inline, for the report's rows.
     void writeHeldBytes(std::string_view bytes) {
         outputColumn_ += static_cast<long>(bytes.size());
         passOrRaise(output_->writeOutput(bytes));
     }
-    void endHeldLine() {
-        passOrRaise(output_->writeOutput(LINE_END));
+    void writeHeldLine(std::string_view restAndEnd) {
+        passOrRaise(output_->writeOutput(restAndEnd));
         outputColumn_ = 1;
     }
+    // The standard-output mode's line end.
+    static constexpr std::string_view LINE_END = "\r\n";
     // Takes the window's size as it is now (it may have changed since the start), then blanks
     // all H rows and homes the cursor.
     void clear();
@@ -78,9 +81,6 @@ class ConsoleChannel final : public TextChannel {
     Screen& screen() { return screen_; }
 
   private:
-    // The standard-output mode's line end.
-    static constexpr std::string_view LINE_END = "\r\n";
-
     void writeBytes(std::string_view bytes);
     // Takes the answer of a standard-output write (0: no failure).
     void passOrRaise(int error) {

@@ -23,12 +23,9 @@ class ResultFileChannel final : public TextChannel {
     bool writesToDiskFile() const { return slot_.writesToDiskFile(); }
     // For a disk file: how many more bytes it takes before its buffer is written out.
     std::size_t roomBeforeWriteOut() const { return slot_.roomBeforeWriteOut(); }
-    // For a disk file: the bytes of a line's calls and its line end, as the calls and endLine()
-    // take them. Inline, for the report's rows.
-    void writeHeldLine(std::string_view line) {
-        slot_.writeText(line);
-        slot_.writeText(DISK_FILE_LINE_END);
-    }
+    // For a disk file: the bytes of a line's calls followed by DISK_FILE_LINE_END, as the calls
+    // and endLine() take them. Inline, for the report's rows.
+    void writeHeldLine(std::string_view lineAndEnd) { slot_.writeText(lineAndEnd); }
 
   private:
     FileSlot& slot_;

@@ -26,7 +26,10 @@ class HeldLine {
     // Room for a row of the report: its label and the costs of a full stage, with room to spare;
     // the file writes out in a row at most once.
     static constexpr std::size_t CAPACITY = 192;
-    using Bytes = std::array<char, CAPACITY>;
+    // The line end both channels take after a row: a disk file's, which is the console's too.
+    static constexpr std::string_view LINE_END = DISK_FILE_LINE_END;
+    // A row's bytes and its line end.
+    using Bytes = std::array<char, CAPACITY + LINE_END.size()>;
 
     // `bytes`: where the row is held (apart, so that the line's counts can stay in registers).
     // `fileRoom`: how many bytes the file's buffer takes before it is written out.
@@ -48,11 +51,18 @@ class HeldLine {
     }
     void writeItem(Lead lead, std::string_view text) { hold(lead, text, !text.empty()); }
     // The row's last call: each channel's empty plain item and line end, the lead's first.
-    void closeRows(Lead lead) { noteWriteOut(lead, size_, DISK_FILE_LINE_END.size()); }
+    void closeRows(Lead lead) {
+        noteWriteOut(lead, size_, LINE_END.size());
+        if (size_ <= CAPACITY) {
+            copyShort(bytes_ + size_, LINE_END.data(), LINE_END.size());
+        }
+    }
 
     // What the row holds, for sendHeldLine.
     struct Held {
+        // The row's bytes, then its line end.
         std::string_view line;
+        std::string_view lineAndEnd;
         // Where the last plain item that is not empty ends, 0 when there is none: the items
         // the fit rule might move on the console.
         std::size_t plainEnd;
@@ -61,12 +71,18 @@ class HeldLine {
         std::size_t consoleFirst;
         bool complete;
     };
-    Held held() const { return {{bytes_, size_}, plainEnd_, consoleFirst_, size_ <= CAPACITY}; }
+    Held held() const {
+        return {{bytes_, size_},
+                {bytes_, size_ + LINE_END.size()},
+                plainEnd_,
+                consoleFirst_,
+                size_ <= CAPACITY};
+    }
 
   private:
-    static_assert(CAPACITY + DISK_FILE_LINE_END.size() <= FILE_BUFFER_SIZE);
+    static_assert(CAPACITY + LINE_END.size() <= FILE_BUFFER_SIZE);
     // No write-out of the file in the row: the console takes all its bytes first.
-    static constexpr std::size_t NO_WRITE_OUT = CAPACITY + DISK_FILE_LINE_END.size() + 1;
+    static constexpr std::size_t NO_WRITE_OUT = CAPACITY + LINE_END.size() + 1;
     // A row that outgrew the capacity is this long: every later call outgrows it too.
     static constexpr std::size_t OUTGROWN = CAPACITY + 1;
 
@@ -103,20 +119,19 @@ class HeldLine {
 // Sends a held row to both channels; false, with nothing sent, where it cannot be held.
 template <class File, class Console>
 bool sendHeldLine(File& file, Console& console, const HeldLine::Held& held) {
+    static_assert(Console::LINE_END == HeldLine::LINE_END);
     if (!held.complete || !console.holdsLineWithoutWrite(held.line.size(), held.plainEnd)) {
         return false;
     }
     if (held.consoleFirst > held.line.size()) {
         // The file writes out in its line end, after the console's, or not at all.
-        console.writeHeldBytes(held.line);
-        console.endHeldLine();
-        file.writeHeldLine(held.line);
+        console.writeHeldLine(held.lineAndEnd);
+        file.writeHeldLine(held.lineAndEnd);
         return true;
     }
-    console.writeHeldBytes(held.line.substr(0, held.consoleFirst));
-    file.writeHeldLine(held.line);
-    console.writeHeldBytes(held.line.substr(held.consoleFirst));
-    console.endHeldLine();
+    console.writeHeldBytes(held.lineAndEnd.substr(0, held.consoleFirst));
+    file.writeHeldLine(held.lineAndEnd);
+    console.writeHeldLine(held.lineAndEnd.substr(held.consoleFirst));
     return true;
 }
 

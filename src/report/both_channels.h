@@ -51,9 +51,6 @@ class BothChannels {
         }
     }
 
-    File& file() { return file_; }
-    Console& console() { return console_; }
-
   private:
     template <class Channel>
     static void closeRow(Channel& channel) {

@@ -1,6 +1,7 @@
 #include "report/result_report.h"
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -116,12 +117,16 @@ void writeBranchRow(Row& row, const StageProblem& problem, int i, int j, int bra
     row.closeRows(Lead::Console);
 }
 
-// The run's channels say when a row can be held for them.
+// The run's channels say when a row can be held for them, and take a held row.
 template <class File, class Console>
-concept HoldingLines = requires(const File& file, const Console& console) {
+concept HoldingLines = requires(File& file, Console& console, std::string_view bytes) {
     { file.writesToDiskFile() } -> std::same_as<bool>;
     { file.roomBeforeWriteOut() } -> std::same_as<std::size_t>;
     { console.writesBytesToOutput() } -> std::same_as<bool>;
+    { console.holdsLineWithoutWrite(bytes.size(), bytes.size()) } -> std::same_as<bool>;
+    file.writeHeldLine(bytes);
+    console.writeHeldBytes(bytes);
+    console.writeHeldLine(bytes);
 };
 
 // A row goes to both channels held in a HeldLine where it can, else call by call (and then

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "channels/console_channel.h"
 #include "channels/result_file_channel.h"
@@ -28,20 +30,52 @@ using testing::FileCall;
 using testing::readWholeFile;
 using testing::TempDirectory;
 
-// What a report left behind: the failure it met, the result file and standard output.
+// What a report left behind: the failure it met, the result file and the sizes of its writes,
+// and standard output write by write.
 struct Outcome {
     std::optional<int> failure;
     std::string resultFile;
-    std::string console;
-    int writes = 0;
+    std::vector<std::size_t> fileWrites;
+    std::vector<std::string> consoleWrites;
     bool operator==(const Outcome&) const = default;
 };
 
-// How the result file's writes go wrong in a run; nth 0: they do not.
+// Standard output as a socket that keeps each write apart, so that their sizes show.
+class WriteByWrite {
+  public:
+    WriteByWrite() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_), 0); }
+    ~WriteByWrite() {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+    WriteByWrite(const WriteByWrite&) = delete;
+    WriteByWrite& operator=(const WriteByWrite&) = delete;
+
+    int writeEnd() const { return ends_[0]; }
+    // Every write so far, each one whole.
+    std::vector<std::string> writes() const {
+        std::vector<std::string> all;
+        std::string record(1 << 16, '\0');
+        for (;;) {
+            const ssize_t got = ::recv(ends_[1], record.data(), record.size(), MSG_DONTWAIT);
+            if (got <= 0) {
+                return all;
+            }
+            all.emplace_back(record.data(), static_cast<std::size_t>(got));
+        }
+    }
+
+  private:
+    int ends_[2] = {-1, -1};
+};
+
+// How the result file's writes go wrong in a run; nth 0: they do not. `fullConsole`: standard
+// output is a full device, so that the console's first send fails.
 struct WriteFault {
     int nth = 0;
     int error = 0;
     bool shortened = false;
+    bool fullConsole = false;
 };
 
 // Where the report starts: after `console` bytes on the console and `file` in the result file.
@@ -50,7 +84,7 @@ struct Leads {
     std::size_t file = 0;
 };
 
-// The report to a disk file and to a console on standard output (a file here), after the leads,
+// The report to a disk file and to a console on standard output, after the leads,
 // with the run's channel types (rows held whole) or through TextChannel (every call on its own,
 // the plain way).
 Outcome writeOnce(const StageProblem& problem, WriteFault fault, Leads leads, bool held) {
@@ -62,8 +96,9 @@ Outcome writeOnce(const StageProblem& problem, WriteFault fault, Leads leads, bo
     } else if (fault.nth > 0) {
         files.fail(FileCall::Write, fault.nth, fault.error);
     }
-    const int consoleFd = ::open((dir / "console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    EXPECT_GE(consoleFd, 0);
+    const WriteByWrite output;
+    const int full = fault.fullConsole ? ::open("/dev/full", O_WRONLY) : -1;
+    const int consoleFd = fault.fullConsole ? full : output.writeEnd();
     Outcome outcome;
     {
         PosixStandardStreams streams(-1, consoleFd);
@@ -94,10 +129,12 @@ Outcome writeOnce(const StageProblem& problem, WriteFault fault, Leads leads, bo
         }
         streams.flushOutput();
     }
-    ::close(consoleFd);
+    if (full >= 0) {
+        ::close(full);
+    }
     outcome.resultFile = readWholeFile(dir / "out.rlt");
-    outcome.console = readWholeFile(dir / "console");
-    outcome.writes = files.count(FileCall::Write);
+    outcome.fileWrites = files.writeSizes();
+    outcome.consoleWrites = output.writes();
     return outcome;
 }
 
@@ -137,7 +174,7 @@ void expectTheSameAtEveryFailingWrite(const StageProblem& problem, Leads leads, 
     const Outcome whole = writeOnce(problem, {}, leads, true);
     ASSERT_EQ(whole, writeOnce(problem, {}, leads, false));
     ASSERT_EQ(whole.failure, std::nullopt);
-    for (int nth = 1; nth <= whole.writes; ++nth) {
+    for (int nth = 1; nth <= static_cast<int>(whole.fileWrites.size()); ++nth) {
         for (const WriteFault fault : {WriteFault{nth, ENOSPC, false}, WriteFault{nth, EIO, false},
                                        WriteFault{nth, 0, true}}) {
             const Outcome held = writeOnce(problem, fault, leads, true);
@@ -161,6 +198,23 @@ TEST(HeldRows, LeaveBothChannelsAsTheCallsOneByOneAtEveryFailingWrite) {
                                          failures);
     }
     EXPECT_GT(failures, 300);
+}
+
+// The console's first send at every byte of the node table's rows and of branch rows, with
+// standard output taking it and failing it, and with the file's write-outs where they fall.
+TEST(HeldRows, LeaveBothChannelsAsTheCallsOneByOneWhereverTheConsoleSends) {
+    std::mt19937 random(2718);
+    const StageProblem problem = randomProblem(random, 10);
+    for (const std::size_t from : {std::size_t{0}, std::size_t{3300}}) {
+        for (std::size_t console = from; console < from + 240; ++console) {
+            SCOPED_TRACE(console);
+            for (const WriteFault fault : {WriteFault{}, WriteFault{0, 0, false, true}}) {
+                const Outcome held = writeOnce(problem, fault, {console, 0}, true);
+                ASSERT_EQ(held, writeOnce(problem, fault, {console, 0}, false));
+                ASSERT_EQ(held.failure.has_value(), fault.fullConsole);
+            }
+        }
+    }
 }
 
 // The file's first write-out at every byte of the node table's rows and of the first branch

@@ -18,9 +18,9 @@ namespace wayp {
 // calls could make is the file's buffer's write-out, which fails or not at the same byte either
 // way; the console takes its bytes up to the call in which the file writes out before the file
 // takes its own, and the rest after, so that a failed write-out finds the console holding what
-// the calls one by one would have given it. A row that cannot be held so (too long, or the console
-// without the room) says so, and nothing has reached either channel: the caller writes it again
-// call by call.
+// the calls one by one would have given it. A row that cannot be held so (too long, a plain item
+// the console would move, or the console without the room) says so, and nothing has reached
+// either channel: the caller writes it again call by call.
 class HeldLine {
   public:
     // Room for a row of the report: its label and the costs of a full stage, with room to spare;

@@ -37,8 +37,8 @@ constexpr NumericTemplate COST_TEMPLATE("####.## ");
 constexpr NumericTemplate ROUTE_TEMPLATE(" ### ");
 
 // The report is one sequence of calls for any pair of channels: a template over their types,
-// so that for the run's two channels, whose classes are final, the calls of the loops are direct
-// ones and the channels' common paths are inlined into them. What is written once (the head, the
+// so that the run's two channels, whose classes are final, can take its rows held whole (see
+// HeldLine), and any other pair takes every call as it comes. What is written once (the head, the
 // tail, the lines between the tables) goes through TextChannel, which keeps the code small.
 
 void writeLine(TextChannel& channel, std::string_view text) {

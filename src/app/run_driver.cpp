@@ -21,7 +21,7 @@ StageProblem readProblem(FileSlot& slot) {
 }  // namespace
 
 RunDriver::RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
-                     TextChannel& resultFile)
+                     ResultFileChannel& resultFile)
     : console_(console), editing_(std::move(editing)), slot_(slot), resultFile_(resultFile) {}
 
 void RunDriver::run() {

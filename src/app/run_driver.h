@@ -3,7 +3,7 @@
 #include <string>
 
 #include "channels/console_channel.h"
-#include "channels/text_channel.h"
+#include "channels/result_file_channel.h"
 #include "entry/entry_reader.h"
 #include "failure/failure_address.h"
 #include "files/file_slot.h"
@@ -30,10 +30,10 @@ struct NameEditing {
 class RunDriver {
   public:
     RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
-              TextChannel& resultFile);
+              ResultFileChannel& resultFile);
     // Both names edited alike.
     RunDriver(ConsoleChannel& console, const LineEditing& editLine, FileSlot& slot,
-              TextChannel& resultFile)
+              ResultFileChannel& resultFile)
         : RunDriver(console, NameEditing{editLine, editLine}, slot, resultFile) {}
 
     // Runs every step up to the end of a completed run, the process exit excepted.
@@ -45,7 +45,7 @@ class RunDriver {
     ConsoleChannel& console_;
     NameEditing editing_;
     FileSlot& slot_;
-    TextChannel& resultFile_;
+    ResultFileChannel& resultFile_;
     RunStep step_ = RunStep::DataFileEntry;
     std::string dataFileName_;
     std::string resultFileName_;

@@ -13,6 +13,7 @@ ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput, 
     : screen_(screen),
       output_(standardOutput),
       glyphs_(glyphs),
+      bytesToOutput_(standardOutput != nullptr && glyphs == StreamGlyphs::Bytes),
       width_(screen.columns()),
       height_(screen.rows()) {}
 
@@ -34,11 +35,11 @@ void ConsoleChannel::writeTemplateText(std::string_view text) {
 void ConsoleChannel::writeBytes(std::string_view bytes) {
     if (output_) {
         outputColumn_ += static_cast<long>(bytes.size());
-        if (glyphs_ == StreamGlyphs::Bytes) {
-            raiseOutputFailure(output_->writeOutput(bytes));
+        if (bytesToOutput_) [[likely]] {
+            passOrRaise(output_->writeOutput(bytes));
         } else {
             // A terminal gets glyphs, never a raw byte of code page 437 or a control byte.
-            raiseOutputFailure(output_->writeOutput(
+            passOrRaise(output_->writeOutput(
                 cp437ForTerminal(bytes, glyphs_ == StreamGlyphs::Utf8, false)));
         }
         return;
@@ -46,22 +47,19 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
     showOnScreen(bytes);
 }
 
-void ConsoleChannel::raiseOutputFailure(int error) {
-    if (error == 0) [[likely]] {
-        return;
-    }
-    if (const auto failure = standardOutputFailureForError(error)) {
-        throw RunError(*failure);
-    }
-}
-
 void ConsoleChannel::endLine() {
     if (output_) {
-        raiseOutputFailure(output_->writeOutput("\r\n"));
+        passOrRaise(output_->writeOutput(LINE_END));
         outputColumn_ = 1;
         return;
     }
     advanceLine();
+}
+
+void ConsoleChannel::raiseOutputFailure(int error) {
+    if (const auto failure = standardOutputFailureForError(error)) {
+        throw RunError(*failure);
+    }
 }
 
 void ConsoleChannel::showOnScreen(std::string_view bytes) {
@@ -115,7 +113,7 @@ void ConsoleChannel::setCursor(int row, int column) {
 }
 
 void ConsoleChannel::present() {
-    raiseOutputFailure(showCursor());
+    passOrRaise(showCursor());
 }
 
 int ConsoleChannel::showCursor() {

@@ -143,6 +143,7 @@ void FileSlot::openDiskFileForWriting() {
     // cannot be cut either, and holds no older bytes to replace.
     truncatePending_ = !characterDevice_ && files_.isRegularFile(handle_);
     state_ = State::Writing;
+    diskFileWriting_ = !characterDevice_;
 }
 
 void FileSlot::openHostDevice(const std::string& devicePath, bool forWriting) {
@@ -235,7 +236,7 @@ void FileSlot::writeOut(bool closing) {
 }
 
 std::string_view FileSlot::lineEnd() const {
-    return carriageReturnOnly_ ? "\r" : "\r\n";
+    return carriageReturnOnly_ ? "\r" : DISK_FILE_LINE_END;
 }
 
 void FileSlot::closeFile() {
@@ -253,6 +254,7 @@ void FileSlot::closeFile() {
     const FileHandle handle = handle_;
     handle_ = -1;
     state_ = State::Closed;
+    diskFileWriting_ = false;
     const int error = files_.close(handle);
     if (error != 0) {
         throw RunError(failureForError(FileStep::WritingOrClosing, error, false, characterDevice_));
@@ -269,6 +271,7 @@ void FileSlot::release() {
     }
     handle_ = -1;
     state_ = State::Closed;
+    diskFileWriting_ = false;
     fill_ = 0;
     truncatePending_ = false;
 }

@@ -44,6 +44,15 @@ class FixedText {
         std::fill_n(bytes_.begin() + size_, count, c);
         size_ += count;
     }
+    // Grows the text by `count` bytes, left as they are for the caller to write; gives where
+    // they start.
+    char* extend(std::size_t count) {
+        if (count > CAPACITY - size_) {
+            throw std::length_error("fixed text full");
+        }
+        size_ += count;
+        return bytes_.data() + size_ - count;
+    }
     // Drops the bytes from `size` on.
     void resize(std::size_t size) { size_ = size < size_ ? size : size_; }
     void clear() { size_ = 0; }

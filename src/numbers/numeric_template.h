@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "channels/short_copy.h"
 #include "channels/text_channel.h"
 #include "numbers/field_writing.h"
 #include "numbers/fixed_text.h"
@@ -122,21 +123,32 @@ TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateV
 void appendTemplateWalk(TemplateText& out, const NumericTemplate& tmpl,
                         std::span<const TemplateValue> values);
 
-// fillTemplate for one value or a few of a known type, the common case, without the list of
-// values when they all fit. Inline: for a template known when the program is compiled, its
-// picture, widths and bounds are then constants, and so is each step of the fill.
+// The common case of fillTemplateWith, where the values all fit their fields: the template's
+// picture with the values set into fields 0, 1, ..., written at `out` (room for the picture's
+// bytes). False where the number of values is not the number of fields or a value does not fit
+// its field; what `out` then holds means nothing. Inline: for a template known when the program
+// is compiled, its picture, widths and bounds are then constants, and so is each step.
+template <class... Values>
+inline bool fillFittingInto(char* out, const NumericTemplate& tmpl, Values... values) {
+    if (tmpl.fields().size() != sizeof...(Values)) {
+        return false;
+    }
+    const std::string_view picture = tmpl.picture();
+    copyShort(out, picture.data(), picture.size());
+    // The values go into fields 0, 1, ... in turn: && takes its operands from the left.
+    std::size_t index = 0;
+    return (tmpl.setIntoPicture(out, index++, values) && ...);
+}
+
+// fillTemplate for one value or a few of a known type, without the list of values when they
+// all fit.
 template <class... Values>
 inline TemplateText fillTemplateWith(const NumericTemplate& tmpl, Values... values) {
     TemplateText out;
-    if (tmpl.fields().size() == sizeof...(Values)) {
-        out.append(tmpl.picture());
-        // The values go into fields 0, 1, ... in turn: && takes its operands from the left.
-        std::size_t index = 0;
-        if ((tmpl.setIntoPicture(out.data(), index++, values) && ...)) {
-            return out;
-        }
-        out.clear();
+    if (fillFittingInto(out.extend(tmpl.picture().size()), tmpl, values...)) {
+        return out;
     }
+    out.clear();
     const TemplateValue list[] = {values...};
     appendTemplateWalk(out, tmpl, list);
     return out;

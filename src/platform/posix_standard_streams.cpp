@@ -17,7 +17,9 @@ PosixStandardStreams::PosixStandardStreams(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       inputIsConsole_(::isatty(inputFd) == 1),
-      outputIsConsole_(::isatty(outputFd) == 1) {}
+      outputIsConsole_(::isatty(outputFd) == 1) {
+    setHeldCount(0);
+}
 
 PosixStandardStreams::~PosixStandardStreams() {
     flushOutput();
@@ -47,31 +49,25 @@ std::optional<unsigned char> PosixStandardStreams::readInputByte() {
     }
 }
 
-int PosixStandardStreams::writeOutput(std::string_view bytes) {
-    // The path every item takes is a copy and a count; the writes are calls of their own, so
-    // that it saves no registers for them. Only a write can fail, so a copy has nothing to
-    // tell (a failure is told by the call that met it).
-    const std::size_t held = heldCount_;
+int PosixStandardStreams::writeOutputPastRoom(std::string_view bytes) {
+    // The bytes that fit in a block went into the room; these fill it, or more. The writes are
+    // calls of their own, so that this saves no registers for them.
+    const std::size_t held = heldCount();
     if (bytes.size() > HELD_CAPACITY - held) [[unlikely]] {
         return writeWithHeld(bytes);
     }
-    char* const to = held_.get() + held;
-    heldCount_ = held + bytes.size();
     // Standard output goes out in blocks; whoever waits for a reader flushes first.
-    if (held + bytes.size() >= OUTPUT_BLOCK_SIZE) [[unlikely]] {
-        copyShort(to, bytes.data(), bytes.size());
-        return sendHeld();
-    }
-    copyShort(to, bytes.data(), bytes.size());
-    return 0;
+    copyShort(held_.get() + held, bytes.data(), bytes.size());
+    setHeldCount(0);
+    return send(held_.get(), held + bytes.size());
 }
 
 int PosixStandardStreams::writeWithHeld(std::string_view bytes) {
     // Held output is below a block, so this item is more than a block: it goes out at once
     // behind what is held, in one write, as a buffer grown to take it would send it.
-    std::string joined(held_.get(), heldCount_);
+    std::string joined(held_.get(), heldCount());
     joined += bytes;
-    heldCount_ = 0;
+    setHeldCount(0);
     return send(joined.data(), joined.size());
 }
 
@@ -80,8 +76,8 @@ int PosixStandardStreams::flushOutput() {
 }
 
 int PosixStandardStreams::sendHeld() {
-    const std::size_t count = heldCount_;
-    heldCount_ = 0;
+    const std::size_t count = heldCount();
+    setHeldCount(0);
     return send(held_.get(), count);
 }
 

@@ -33,7 +33,6 @@ class PosixStandardStreams : public StandardStreams {
     // error ends it too, and inputFailed() tells which.
     std::optional<unsigned char> readInputByte() override;
     bool inputFailed() const override { return inputFailed_; }
-    int writeOutput(std::string_view bytes) override;
     int flushOutput() override;
 
   private:
@@ -41,8 +40,15 @@ class PosixStandardStreams : public StandardStreams {
     // is held): held output never moves, and what follows it on the heap is near.
     static constexpr std::size_t HELD_CAPACITY = OUTPUT_BLOCK_SIZE + 512;
 
-    [[gnu::noinline]] int writeWithHeld(std::string_view bytes);
-    [[gnu::noinline]] int sendHeld();
+    // The room writeOutput fills by itself is what is left of the block: a write that fills
+    // the block, or more, comes here.
+    int writeOutputPastRoom(std::string_view bytes) override;
+    int writeWithHeld(std::string_view bytes);
+    int sendHeld();
+    std::size_t heldCount() const { return static_cast<std::size_t>(heldNext() - held_.get()); }
+    void setHeldCount(std::size_t count) {
+        setHeldRoom(held_.get() + count, OUTPUT_BLOCK_SIZE - count);
+    }
     // The bytes written whole, or the errno of the failure that cut them short.
     int send(const char* bytes, std::size_t count);
 
@@ -50,8 +56,8 @@ class PosixStandardStreams : public StandardStreams {
     int outputFd_;
     bool inputIsConsole_;
     bool outputIsConsole_;
+    // Held output, from held_ to heldNext(), always less than a block between two calls.
     std::unique_ptr<char[]> held_ = std::make_unique_for_overwrite<char[]>(HELD_CAPACITY);
-    std::size_t heldCount_ = 0;
     bool inputFailed_ = false;
 };
 

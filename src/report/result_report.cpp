@@ -1,12 +1,15 @@
 #include "report/result_report.h"
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "numbers/free_format.h"
 #include "numbers/numeric_template.h"
+#include "report/both_channels.h"
+#include "report/held_line.h"
 
 namespace wayp {
 namespace {
@@ -33,14 +36,13 @@ constexpr NumericTemplate BRANCH_ROW_TEMPLATE("C(## ,## ,K)  =");
 constexpr NumericTemplate COST_TEMPLATE("####.## ");
 constexpr NumericTemplate ROUTE_TEMPLATE(" ### ");
 
+// The report is one sequence of calls for any pair of channels: a template over their types,
+// so that the run's two channels, whose classes are final, can take its rows held whole (see
+// HeldLine), and any other pair takes every call as it comes. What is written once (the head, the
+// tail, the lines between the tables) goes through TextChannel, which keeps the code small.
+
 void writeLine(TextChannel& channel, std::string_view text) {
     channel.writeItem(text);
-    channel.endLine();
-}
-
-// Rows close with an empty plain item and a line end.
-void closeRow(TextChannel& channel) {
-    channel.writeItem("");
     channel.endLine();
 }
 
@@ -52,10 +54,23 @@ void writeHead(TextChannel& channel, float stageCount) {
     writeLine(channel, NODE_HEADER);
 }
 
-// A filled template's text goes to both channels, `first` first; it is filled only once.
-void writeToBoth(TextChannel& first, TextChannel& second, const TemplateText& text) {
-    first.writeTemplateText(text);
-    second.writeTemplateText(text);
+void writeBranchHead(TextChannel& channel) {
+    writeLine(channel, SEPARATOR_LINE);
+    writeLine(channel, BRANCH_HEADER);
+}
+
+void writeRouteHeading(TextChannel& channel) {
+    writeLine(channel, SEPARATOR_LINE);
+    channel.writeItem(ROUTE_HEADING);
+}
+
+void writeTail(TextChannel& channel, float minimumCost) {
+    channel.writeItem("");
+    channel.endLine();
+    channel.writeItem(COST_HEADING);
+    channel.writeItem(formatFreeNumber(minimumCost));
+    channel.endLine();
+    writeLine(channel, SEPARATOR_LINE);
 }
 
 // The largest single-precision cost at or below NO_BRANCH_THRESHOLD. Floats from 2^23 to 2^24
@@ -66,79 +81,115 @@ static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
               static_cast<double>(LARGEST_BRANCH_COST) + 1.0 > NO_BRANCH_THRESHOLD &&
               LARGEST_BRANCH_COST >= 8388608.0F && LARGEST_BRANCH_COST < 16777216.0F);
 
-// A cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
-void writeCost(TextChannel& first, TextChannel& second, float cost) {
-    if (cost > LARGEST_BRANCH_COST) {
-        first.writeItem(BLANK_COST);
-        second.writeItem(BLANK_COST);
-    } else {
-        writeToBoth(first, second, fillTemplate(COST_TEMPLATE, cost));
-    }
-}
-
-void writeTail(TextChannel& channel, float minimumCost) {
-    closeRow(channel);
-    channel.writeItem(COST_HEADING);
-    channel.writeItem(formatFreeNumber(minimumCost));
-    channel.endLine();
-    writeLine(channel, SEPARATOR_LINE);
-}
-
-}  // namespace
-
 // The report's loops count in whole numbers and compare each count with the problem's
 // single-precision counts, as the loops of the data file's reading do with single-precision
 // counters: counting from 1 in steps of 1 is exact in single precision far beyond any table
 // index, so the counts, their comparisons and the values shown are the same, and the count is
-// the table index itself. The costs of a row are counted once for the row (lastCounter), so that
-// the cost loop has nothing but the costs and the channel calls in it.
-void writeReport(const StageProblem& problem, const StageSolution& solution,
-                 TextChannel& resultFile, TextChannel& console) {
+// the table index itself.
+
+// A row of the node table: the stage and its labels, the result file first. `Row` is the two
+// channels or a line held for them.
+template <class Row>
+void writeNodeRow(Row& row, const StageProblem& problem, int i) {
+    row.writeTemplate(Lead::ResultFile, STAGE_TEMPLATE, static_cast<float>(i));
+    for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
+        row.writeTemplate(Lead::ResultFile, LABEL_TEMPLATE, problem.nodeLabel[i][j]);
+    }
+    row.closeRows(Lead::ResultFile);
+}
+
+// A row of the branch table. The costs and the row's end go to the console first, so that a
+// cost the result file fails to take is already shown. The row's costs are counted once for the
+// row (lastCounter), so that the cost loop has nothing but the costs and their writes in it. A
+// cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
+template <class Row>
+void writeBranchRow(Row& row, const StageProblem& problem, int i, int j, int branches) {
+    row.writeTemplate(Lead::ResultFile, BRANCH_ROW_TEMPLATE, static_cast<float>(i),
+                      static_cast<float>(j));
+    const float* const costs = problem.branchCost[i][j];
+    for (int k = 1; k <= branches; ++k) {
+        if (costs[k] > LARGEST_BRANCH_COST) {
+            row.writeItem(Lead::Console, BLANK_COST);
+        } else {
+            row.writeTemplate(Lead::Console, COST_TEMPLATE, costs[k]);
+        }
+    }
+    row.closeRows(Lead::Console);
+}
+
+// The run's channels say when a row can be held for them, and take a held row.
+template <class File, class Console>
+concept HoldingLines = requires(File& file, Console& console, std::string_view bytes) {
+    { file.writesToDiskFile() } -> std::same_as<bool>;
+    { file.roomBeforeWriteOut() } -> std::same_as<std::size_t>;
+    { console.writesBytesToOutput() } -> std::same_as<bool>;
+    { console.holdsLineWithoutWrite(bytes.size(), bytes.size()) } -> std::same_as<bool>;
+    file.writeHeldLine(bytes);
+    console.writeHeldBytes(bytes);
+    console.writeHeldLine(bytes);
+};
+
+// A row goes to both channels held in a HeldLine where it can, else call by call (and then
+// written again from the start: nothing has reached the channels, and a row reads only the
+// problem).
+template <class File, class Console, class WriteRow>
+void writeRow(File& file, Console& console, WriteRow writeRowTo) {
+    if constexpr (HoldingLines<File, Console>) {
+        if (file.writesToDiskFile() && console.writesBytesToOutput()) [[likely]] {
+            HeldLine::Bytes bytes;
+            HeldLine line(bytes, file.roomBeforeWriteOut());
+            writeRowTo(line);
+            if (sendHeldLine(file, console, line.held())) [[likely]] {
+                return;
+            }
+        }
+    }
+    BothChannels<File, Console> both(file, console);
+    writeRowTo(both);
+}
+
+template <class File, class Console>
+void writeReportTo(const StageProblem& problem, const StageSolution& solution, File& resultFile,
+                   Console& console) {
+    BothChannels<File, Console> both(resultFile, console);
     const float stages = problem.stageCount;
     writeHead(resultFile, stages);
     writeHead(console, stages);
 
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        writeToBoth(resultFile, console, fillTemplate(STAGE_TEMPLATE, static_cast<float>(i)));
-        for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            writeToBoth(resultFile, console, fillTemplate(LABEL_TEMPLATE, problem.nodeLabel[i][j]));
-        }
-        closeRow(resultFile);
-        closeRow(console);
+        writeRow(resultFile, console, [&](auto& row) { writeNodeRow(row, problem, i); });
     }
 
-    writeLine(resultFile, SEPARATOR_LINE);
-    writeLine(resultFile, BRANCH_HEADER);
-    writeLine(console, SEPARATOR_LINE);
-    writeLine(console, BRANCH_HEADER);
-
+    writeBranchHead(resultFile);
+    writeBranchHead(console);
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
         const int branches = lastCounter(problem.nodeCount[i + 1]);
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            writeToBoth(
-                resultFile, console,
-                fillTemplate(BRANCH_ROW_TEMPLATE, static_cast<float>(i), static_cast<float>(j)));
-            // The costs and the row's end go to the console first, so that a cost the result
-            // file fails to take is already shown.
-            const float* const costs = problem.branchCost[i][j];
-            for (int k = 1; k <= branches; ++k) {
-                writeCost(console, resultFile, costs[k]);
-            }
-            closeRow(console);
-            closeRow(resultFile);
+            writeRow(resultFile, console,
+                     [&](auto& row) { writeBranchRow(row, problem, i, j, branches); });
         }
     }
 
     // The route and the minimum cost are shown on the console before the file takes them.
-    writeLine(console, SEPARATOR_LINE);
-    console.writeItem(ROUTE_HEADING);
-    writeLine(resultFile, SEPARATOR_LINE);
-    resultFile.writeItem(ROUTE_HEADING);
+    writeRouteHeading(console);
+    writeRouteHeading(resultFile);
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        writeToBoth(console, resultFile, fillTemplate(ROUTE_TEMPLATE, solution.route[i]));
+        both.writeTemplate(Lead::Console, ROUTE_TEMPLATE, solution.route[i]);
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);
+}
+
+}  // namespace
+
+void writeReport(const StageProblem& problem, const StageSolution& solution,
+                 ResultFileChannel& resultFile, ConsoleChannel& console) {
+    writeReportTo(problem, solution, resultFile, console);
+}
+
+void writeReport(const StageProblem& problem, const StageSolution& solution,
+                 TextChannel& resultFile, TextChannel& console) {
+    writeReportTo(problem, solution, resultFile, console);
 }
 
 }  // namespace wayp

@@ -28,10 +28,6 @@ class RecordingStreams : public StandardStreams {
     bool inputFailed() const override { return failAtEnd_ && position_ >= input_.size(); }
     // The input ends by a read error instead of its end.
     void failAtEnd() { failAtEnd_ = true; }
-    int writeOutput(std::string_view bytes) override {
-        pending_ += bytes;
-        return takeOutputError();
-    }
     // The next write or flush fails with `error` (the bytes are recorded all the same).
     void failOutput(int error) { outputError_ = error; }
     int flushOutput() override {
@@ -49,6 +45,11 @@ class RecordingStreams : public StandardStreams {
     int flushes() const { return flushes_; }
 
   private:
+    // No room is ever set aside, so every write comes here.
+    int writeOutputPastRoom(std::string_view bytes) override {
+        pending_ += bytes;
+        return takeOutputError();
+    }
     int takeOutputError() {
         const int error = outputError_;
         outputError_ = 0;

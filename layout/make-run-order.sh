@@ -22,20 +22,21 @@ printf 'wayp.dat\rwayp.rlt\r' >"$work/wayp.input"
   TRACE_OUTPUT=entered.txt gdb -q -batch -nx -x "$root/layout/trace_run.py" "$build/wayp" \
   >gdb.log 2>&1) || { cat "$work/gdb.log" >&2; exit 1; }
 
-# The read-only data the first run reads, where valgrind is installed: its loads are traced by
-# lackey and matched with the program's named objects.
+# The data the first run touches, where valgrind is installed: its loads and stores are traced
+# by lackey and matched with the program's named objects.
 if command -v valgrind >/dev/null; then
   (cd "$work" && env -i PATH=/usr/bin:/bin LC_ALL=C valgrind --tool=lackey --trace-mem=yes \
     --log-file=lackey.log "$build/wayp" <largest.input >/dev/null 2>&1)
-  python3 "$root/layout/read_only_data.py" "$build/wayp" "$work/lackey.log" >>"$work/entered.txt"
+  python3 "$root/layout/touched_data.py" "$build/wayp" "$work/lackey.log" >>"$work/entered.txt"
 fi
 
 {
   echo "# The functions a run of wayp enters, in the order it first enters them, then the named"
-  echo "# read-only data it reads (traced by layout/make-run-order.sh on tests/data/largest.dat"
-  echo "# and examples/wayp.dat). The linker places them together at the front of the program's"
-  echo "# code and data, so that a run maps a few windows of them instead of nearly all. A name"
-  echo "# that no longer exists is passed over; one missing here is placed with the rest."
+  echo "# data it touches (traced by layout/make-run-order.sh on tests/data/largest.dat and"
+  echo "# examples/wayp.dat). The linker places them together at the front of their sections, so"
+  echo "# that a run maps a few windows of the code and the read-only data instead of nearly all,"
+  echo "# and writes to few pages. A name that no longer exists is passed over; one missing here"
+  echo "# is placed with the rest."
   awk '!seen[$0]++' "$work/entered.txt"
 } >"$root/layout/run-order.txt"
 echo "layout/run-order.txt: $(grep -vc "^#" "$root/layout/run-order.txt") names"

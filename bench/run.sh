@@ -107,7 +107,7 @@ listed=$(grep -v '^#' "$root/layout/run-order.txt" | sort -u)
 gone=$(comm -23 <(printf '%s\n' "$listed") <(nm --defined-only "$wayp" | awk '{ print $3 }' | sort -u) |
   wc -l)
 if grep -q -- '--symbol-ordering-file' "$root/build-release/CMakeFiles/wayp.dir/link.txt"; then
-  show "== layout: lld, $(wc -l <<<"$listed") functions of a run placed together;" \
+  show "== layout: lld, $(wc -l <<<"$listed") functions and data of a run placed together;" \
     "$gone of them no longer in the program (layout/make-run-order.sh renews the list)"
 else
   show "== layout: the default linker's (lld not found): the functions of a run are not placed together"

@@ -56,8 +56,23 @@ Reading readOne(FieldReader& reader, bool integer) {
 
 // Separators that end one number field and begin the next without an empty field between
 // (none of the texts is empty, which blanks around it would make no field at all).
-const std::vector<std::string> SEPARATORS = {",",  "\r\n",   " ",  "   ", " ,",    "  \r\n",
-                                             ", ", "\r\n  ", "\r", " \r", ",    ", "\r\n\n"};
+// Long runs of blanks take the vector scans.
+const std::vector<std::string> SEPARATORS = {",",
+                                             "\r\n",
+                                             " ",
+                                             "   ",
+                                             " ,",
+                                             "  \r\n",
+                                             ", ",
+                                             "\r\n  ",
+                                             "\r",
+                                             " \r",
+                                             ",    ",
+                                             "\r\n\n",
+                                             std::string(40, ' '),
+                                             std::string(70, ' ') + "," + std::string(300, ' '),
+                                             "\r\n" + std::string(33, ' '),
+                                             std::string(129, ' ') + "\r\n"};
 
 // The texts a number field may hold: the short form in many shapes, and the forms around it.
 const std::vector<std::string> TEXTS = {"88.46",
@@ -167,8 +182,8 @@ void expectReadsAsParsed(const std::string& data, const std::vector<NumberField>
 // The same fields read a run at a time, as a row of costs or a stage's labels is read: runs of
 // 1 to 10 fields of one kind, each value as the field's text parses, up to the first failure.
 void expectRunsReadAsParsed(const std::string& data, const std::vector<NumberField>& fields,
-                            std::size_t blockSize) {
-    MemorySource source(data, blockSize);
+                            std::size_t blockSize, bool characterDevice = false) {
+    MemorySource source(data, blockSize, characterDevice);
     FieldReader reader(source);
     std::mt19937_64 random(blockSize);
     for (std::size_t first = 0; first < fields.size();) {
@@ -230,6 +245,8 @@ TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
         // A device passes the LF of a line end over at the next read; the values are the same.
         expectReadsAsParsed(data, fields, 5, true);
         expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
+        expectRunsReadAsParsed(data, fields, 5, true);
+        expectRunsReadAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
     }
 }
 

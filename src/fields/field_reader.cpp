@@ -190,6 +190,14 @@ void FieldReader::skipUnquotedText() {
         if (!afterLineFeed && !lineFeedMayFollow_) {
             position_ =
                 offsetOf(findTextEnd(buffer_.data() + position_, bufferEnd(), !characterDevice_));
+            // Text that runs to the block's end goes on in the next block, scanned from its
+            // start (the scan stops at every byte nextByte would treat apart, 0x1A included).
+            if (position_ == length_ && !ended_) {
+                if (!readBlock()) {
+                    return;
+                }
+                continue;
+            }
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == ',') {
@@ -287,14 +295,8 @@ std::optional<unsigned char> FieldReader::nextByte() {
     if (ended_) {
         return std::nullopt;
     }
-    if (position_ == length_) {
-        position_ = 0;
-        length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
-        std::memset(buffer_.data() + length_, STOP_BYTE, STOP_BYTES);
-        if (length_ == 0) {
-            ended_ = true;
-            return std::nullopt;
-        }
+    if (position_ == length_ && !readBlock()) {
+        return std::nullopt;
     }
     const auto byte = static_cast<unsigned char>(buffer_[position_]);
     if (byte == END_OF_DATA_BYTE && !characterDevice_) {
@@ -303,6 +305,17 @@ std::optional<unsigned char> FieldReader::nextByte() {
     }
     ++position_;
     return byte;
+}
+
+bool FieldReader::readBlock() {
+    position_ = 0;
+    length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
+    std::memset(buffer_.data() + length_, STOP_BYTE, STOP_BYTES);
+    if (length_ == 0) {
+        ended_ = true;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace wayp

@@ -87,6 +87,9 @@ class FieldReader {
 
     // The next byte, or nullopt at the end of the data.
     std::optional<unsigned char> nextByte();
+    // Reads the next block into the buffer, from its start; at the end of the data, meets the
+    // end and gives false.
+    bool readBlock();
     // Gives back the byte nextByte has just returned.
     void pushBack() { --position_; }
 

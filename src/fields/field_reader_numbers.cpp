@@ -136,14 +136,23 @@ Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert conv
     // The read position stays in `at` while the fields take this path: nothing here reads a
     // block or changes the other state, and every way out stores it first.
     const char* at = buffer_.data() + position_;
-    const char* const end = bufferEnd();
+    const char* end = bufferEnd();
     const bool device = characterDevice_;
     for (; value != last; ++value) {
-        // The blanks in front of a field, as skipBlanks passes those in the buffer. If they run
-        // to its end, the word there is STOP_BYTE, which ends no field, and the general steps
-        // go on from there.
+        // The blanks in front of a field, as skipBlanks passes them; where they run on into the
+        // next block, skipBlanks itself goes on, and the field is read here when it starts as
+        // a field usually does (shortFieldStart's test).
         if (*at == FIELD_BLANK) {
             at = at[1] == FIELD_BLANK ? pastBlanks(at + 1, end) : at + 1;
+            if (at == end) {
+                position_ = offsetOf(at);
+                skipBlanks();
+                if (lineFeedMayFollow_ || ended_ || position_ == length_) {
+                    return value;
+                }
+                at = buffer_.data() + position_;
+                end = bufferEnd();
+            }
         }
         const ShortWord word = scanShortWord(at);
         if (word.end == nullptr) {

@@ -106,6 +106,25 @@ inline std::uint64_t eightDigitsValue(std::uint64_t digits) {
     return ((digits & 0x0000FFFF0000FFFFULL) * ((10000ULL << 32) + 1)) >> 32;
 }
 
+// The same for four digit values: the first two steps, in 32 bits.
+inline std::uint32_t fourDigitsValue(std::uint32_t digits) {
+    digits = (digits * (10 * 0x100 + 1)) >> 8;
+    return ((digits & 0x00FF00FFU) * (100 * 0x10000 + 1)) >> 16;
+}
+
+// The number that the first `count` digit values of `digits` make (one a byte, the lowest byte
+// the first digit, the bytes from `count` on clear), with the point after the first `whole` of
+// them. Those digits, with zeros after them, are the number times 10^(4 - count) as four digits
+// or 10^(8 - count) as eight: dividing by the power of ten that leaves gives the same quotient,
+// to the same double, as scanShortNumber's division (both divide exact operands once).
+inline double digitsValue(std::uint64_t digits, std::size_t count, std::size_t whole) {
+    if (count <= 4) {
+        return exactWhole(fourDigitsValue(static_cast<std::uint32_t>(digits))) /
+               TENS_DOWN_FROM_EIGHT[whole + 4];
+    }
+    return exactWhole(eightDigitsValue(digits)) / TENS_DOWN_FROM_EIGHT[whole];
+}
+
 }  // namespace detail
 
 inline ShortWord scanShortWord(const char* at) {
@@ -124,13 +143,8 @@ inline ShortWord scanShortWord(const char* at) {
         return {};
     }
     const std::size_t first = static_cast<unsigned>(std::countr_zero(others)) / 8;
-    // The digits in the low `count` bytes, the others zero, are the number times 10^(8 - count)
-    // as eight digits; dividing by the power of ten that leaves gives the same quotient, to the
-    // same double, as scanShortNumber's division (both are exact operands of one division).
     if (at[first] != '.') {
-        return {at + first,
-                exactWhole(detail::eightDigitsValue(digits & detail::LOW_BYTES[first])) /
-                    detail::TENS_DOWN_FROM_EIGHT[first],
+        return {at + first, detail::digitsValue(digits & detail::LOW_BYTES[first], first, first),
                 true};
     }
     const std::uint64_t after = others & (others - 1);
@@ -138,16 +152,12 @@ inline ShortWord scanShortWord(const char* at) {
         return {};
     }
     const std::size_t stop = static_cast<unsigned>(std::countr_zero(after)) / 8;
-    // The digits in front of the point move up one byte, over it (a zero comes in at the
-    // front); those after it stay; the bytes from the stop on are cleared. The stop - 1 digits
-    // then end at byte stop - 1: the number over 10^(stop - first - 1) is that word's value
-    // over 10^(7 - first).
+    // The digits after the point move down one byte, over it; those in front of it stay; the
+    // bytes from the last digit on are cleared.
     const std::uint64_t joined =
-        ((((digits << 8) ^ digits) & detail::LOW_BYTES[first + 1]) ^ digits) &
-        detail::LOW_BYTES[stop];
-    return {at + stop,
-            exactWhole(detail::eightDigitsValue(joined)) / detail::TENS_DOWN_FROM_EIGHT[first + 1],
-            false};
+        ((((digits >> 8) ^ digits) & detail::LOW_BYTES[first]) ^ (digits >> 8)) &
+        detail::LOW_BYTES[stop - 1];
+    return {at + stop, detail::digitsValue(joined, stop - 1, first), false};
 }
 
 inline ShortNumber scanShortNumber(const char* at) {

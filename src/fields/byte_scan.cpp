@@ -103,7 +103,8 @@ struct NotBlanks {
 // none of them equals); the end-of-data byte shares its low bits with LF, so it is compared on
 // its own (LF stands in for it on a device: a second test of LF changes nothing).
 struct TextEnds {
-    static constexpr int STRIDE = 8;
+    // Vectors tested at once: a text passed over is most often one long run (a title).
+    static constexpr int STRIDE = 16;
     static constexpr char NONE = static_cast<char>(0xFF);
     __m256i table =
         _mm256_setr_epi8(NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, '\n', NONE,
@@ -207,34 +208,48 @@ __attribute__((target("avx2"))) std::uint64_t nonZeroBytes(__m256i low, __m256i 
              std::uint64_t{bitsOf(_mm256_cmpeq_epi8(high, zero))} << VECTOR);
 }
 
-// The offset of the first byte that is no blank in the four vectors at `at`, or 4 * VECTOR when
-// there is none. The differences from blanks that are tested together also find the byte, so
-// that nothing is loaded twice. (The runs between fields are short enough that finding the byte
-// in four vectors gains more than a stride of eight would.)
-__attribute__((target("avx2"))) int firstNotBlank(const char* at, __m256i blanks) {
-    const __m256i first = _mm256_xor_si256(loadVector(at), blanks);
-    const __m256i second = _mm256_xor_si256(loadVector(at + VECTOR), blanks);
-    const __m256i third = _mm256_xor_si256(loadVector(at + 2 * VECTOR), blanks);
-    const __m256i fourth = _mm256_xor_si256(loadVector(at + 3 * VECTOR), blanks);
-    const __m256i any =
-        _mm256_or_si256(_mm256_or_si256(first, second), _mm256_or_si256(third, fourth));
-    if (_mm256_testz_si256(any, any) != 0) {
-        return 4 * VECTOR;
-    }
+// The offset of the first byte that is not zero in four vectors, one of which has one.
+__attribute__((target("avx2"))) int firstNonZeroByte(__m256i first, __m256i second, __m256i third,
+                                                     __m256i fourth) {
     if (const std::uint64_t found = nonZeroBytes(first, second); found != 0) {
         return std::countr_zero(found);
     }
     return 2 * VECTOR + std::countr_zero(nonZeroBytes(third, fourth));
 }
 
+// The offset of the first byte that is no blank in the eight vectors at `at`, or 8 * VECTOR
+// when there is none. The differences from blanks that are tested together also find the byte
+// (the half that holds it, then two vectors at a time), so nothing is loaded twice.
+// Inline: it is the loop's whole body.
+__attribute__((target("avx2"), always_inline)) inline int firstNotBlank(const char* at,
+                                                                        __m256i blanks) {
+    __m256i differences[8];
+    for (int i = 0; i < 8; ++i) {
+        differences[i] = _mm256_xor_si256(loadVector(at + i * VECTOR), blanks);
+    }
+    const __m256i front = _mm256_or_si256(_mm256_or_si256(differences[0], differences[1]),
+                                          _mm256_or_si256(differences[2], differences[3]));
+    const __m256i back = _mm256_or_si256(_mm256_or_si256(differences[4], differences[5]),
+                                         _mm256_or_si256(differences[6], differences[7]));
+    const __m256i all = _mm256_or_si256(front, back);
+    if (_mm256_testz_si256(all, all) != 0) {
+        return 8 * VECTOR;
+    }
+    if (_mm256_testz_si256(front, front) == 0) {
+        return firstNonZeroByte(differences[0], differences[1], differences[2], differences[3]);
+    }
+    return 4 * VECTOR +
+           firstNonZeroByte(differences[4], differences[5], differences[6], differences[7]);
+}
+
 __attribute__((target("avx2"))) const char* pastBlanksByVectors(const char* at, const char* end) {
-    constexpr std::ptrdiff_t WIDE = 4 * VECTOR;
+    constexpr std::ptrdiff_t WIDE = 8 * VECTOR;
     const NotBlanks notBlanks{};
     if (end - at < WIDE) {
         return firstByEachVector(at, end, notBlanks);
     }
-    // The last four vectors end at `end`: the bytes they share with those passed are blanks, and
-    // where they are all blanks the offset is WIDE: `end`.
+    // The last eight vectors end at `end`: the bytes they share with those passed are blanks,
+    // and where they are all blanks the offset is WIDE: `end`.
     const char* const last = end - WIDE;
     for (; at <= last; at += WIDE) {
         if (const int offset = firstNotBlank(at, notBlanks.blanks); offset < WIDE) {

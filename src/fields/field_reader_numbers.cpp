@@ -73,61 +73,6 @@ namespace wayp {
     return toSingle(readNumber());
 }
 
-float FieldReader::readSingleField() {
-    return takeSingleField();
-}
-
-void FieldReader::readSingleFields(std::span<float> values) {
-    float* value = values.data();
-    float* const last = value + values.size();
-    const auto single = [](const ShortWord& word) { return static_cast<float>(word.value); };
-    for (;;) {
-        value = takeWordFields(value, last, single);
-        if (value == last) {
-            return;
-        }
-        *value++ = takeSingleField();
-    }
-}
-
-[[gnu::always_inline]] inline std::int16_t FieldReader::takeIntegerField() {
-    if (const char* const at = shortFieldStart()) {
-        const ShortNumber number = scanShortNumber(at);
-        if (number.end != nullptr && takeShortStop(number.end)) {
-            // A whole number in range is its own nearest integer; toInteger has the rest.
-            constexpr std::uint64_t HIGHEST = 32767;
-            if (number.places == 0 && number.significand <= HIGHEST) {
-                const auto magnitude = static_cast<std::int16_t>(number.significand);
-                return number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
-            }
-            return toInteger(number.value());
-        }
-    }
-    return toInteger(readNumber());
-}
-
-std::int16_t FieldReader::readIntegerField() {
-    return takeIntegerField();
-}
-
-void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
-    std::int16_t* value = values.data();
-    std::int16_t* const last = value + values.size();
-    const auto integer = [](const ShortWord& word) {
-        // A whole number in range is its own nearest integer; toInteger has the rest.
-        constexpr double HIGHEST = 32767;
-        return word.whole && word.value <= HIGHEST ? static_cast<std::int16_t>(word.value)
-                                                   : toInteger(word.value);
-    };
-    for (;;) {
-        value = takeWordFields(value, last, integer);
-        if (value == last) {
-            return;
-        }
-        *value++ = takeIntegerField();
-    }
-}
-
 template <class Value, class Convert>
 Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert convert) {
     if (lineFeedMayFollow_) {
@@ -188,6 +133,61 @@ Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert conv
     }
     position_ = offsetOf(at);
     return value;
+}
+
+float FieldReader::readSingleField() {
+    return takeSingleField();
+}
+
+void FieldReader::readSingleFields(std::span<float> values) {
+    float* value = values.data();
+    float* const last = value + values.size();
+    const auto single = [](const ShortWord& word) { return static_cast<float>(word.value); };
+    for (;;) {
+        value = takeWordFields(value, last, single);
+        if (value == last) {
+            return;
+        }
+        *value++ = takeSingleField();
+    }
+}
+
+[[gnu::always_inline]] inline std::int16_t FieldReader::takeIntegerField() {
+    if (const char* const at = shortFieldStart()) {
+        const ShortNumber number = scanShortNumber(at);
+        if (number.end != nullptr && takeShortStop(number.end)) {
+            // A whole number in range is its own nearest integer; toInteger has the rest.
+            constexpr std::uint64_t HIGHEST = 32767;
+            if (number.places == 0 && number.significand <= HIGHEST) {
+                const auto magnitude = static_cast<std::int16_t>(number.significand);
+                return number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
+            }
+            return toInteger(number.value());
+        }
+    }
+    return toInteger(readNumber());
+}
+
+std::int16_t FieldReader::readIntegerField() {
+    return takeIntegerField();
+}
+
+void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
+    std::int16_t* value = values.data();
+    std::int16_t* const last = value + values.size();
+    const auto integer = [](const ShortWord& word) {
+        // A whole number in range is its own nearest integer; toInteger has the rest.
+        constexpr double HIGHEST = 32767;
+        return word.whole && word.value <= HIGHEST ? static_cast<std::int16_t>(word.value)
+                                                   : toInteger(word.value);
+    };
+    for (;;) {
+        value = takeWordFields(value, last, integer);
+        if (value == last) {
+            return;
+        }
+        *value++ = takeIntegerField();
+    }
 }
 
 }  // namespace wayp

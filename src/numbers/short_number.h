@@ -113,16 +113,17 @@ inline std::uint32_t fourDigitsValue(std::uint32_t digits) {
 }
 
 // The number that the first `count` digit values of `digits` make (one a byte, the lowest byte
-// the first digit, the bytes from `count` on clear), with the point after the first `whole` of
-// them. Those digits, with zeros after them, are the number times 10^(4 - count) as four digits
-// or 10^(8 - count) as eight: dividing by the power of ten that leaves gives the same quotient,
-// to the same double, as scanShortNumber's division (both divide exact operands once).
-inline double digitsValue(std::uint64_t digits, std::size_t count, std::size_t whole) {
+// the first digit, the bytes from `count` on clear), with the point after the first
+// `beforePoint` of them. Those digits, with zeros after them, are the number times
+// 10^(4 - count) as four digits or 10^(8 - count) as eight: dividing by the power of ten that
+// leaves gives the same quotient, to the same double, as scanShortNumber's division (both
+// divide exact operands once).
+inline double digitsValue(std::uint64_t digits, std::size_t count, std::size_t beforePoint) {
     if (count <= 4) {
         return exactWhole(fourDigitsValue(static_cast<std::uint32_t>(digits))) /
-               TENS_DOWN_FROM_EIGHT[whole + 4];
+               TENS_DOWN_FROM_EIGHT[beforePoint + 4];
     }
-    return exactWhole(eightDigitsValue(digits)) / TENS_DOWN_FROM_EIGHT[whole];
+    return exactWhole(eightDigitsValue(digits)) / TENS_DOWN_FROM_EIGHT[beforePoint];
 }
 
 }  // namespace detail
@@ -134,9 +135,10 @@ inline ShortWord scanShortWord(const char* at) {
     // Each digit becomes its value, 0 to 9; every other byte becomes one above 9.
     const std::uint64_t digits = word ^ detail::eachByte('0');
     // The top bit of each byte above 9: adding 0x76 sets it from 10 to 0x89, the byte's own top
-    // bit from 0x80 on. Only a byte above 0x89 carries into the next one, and that only spoils
-    // bytes after the first two that are no digits when the first is the point (0x1E): only
-    // those two are used.
+    // bit from 0x80 on. Only a byte above 0x89 carries into the next byte; the digits in front
+    // of the first byte that is no digit carry nothing, nor does a point there (0x1E), so that
+    // byte and, after a point, the next one that is no digit are found exactly. Nothing past
+    // them is used.
     const std::uint64_t others =
         ((digits + detail::eachByte(0x76)) | digits) & detail::eachByte(0x80);
     if (others == 0) {

@@ -73,6 +73,17 @@ namespace wayp {
     return toSingle(readNumber());
 }
 
+// Apart from the loop it serves, which it would crowd: it runs at a block's end.
+[[gnu::noinline]] bool FieldReader::passBlankBlocks() {
+    do {
+        if (!readBlock()) {
+            return false;
+        }
+        position_ = offsetOf(pastBlanks(buffer_.data(), bufferEnd()));
+    } while (position_ == length_);
+    return true;
+}
+
 template <class Value, class Convert>
 Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert convert) {
     if (lineFeedMayFollow_) {
@@ -84,15 +95,13 @@ Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert conv
     const char* end = bufferEnd();
     const bool device = characterDevice_;
     for (; value != last; ++value) {
-        // The blanks in front of a field, as skipBlanks passes them; where they run on into the
-        // next block, skipBlanks itself goes on, and the field is read here when it starts as
-        // a field usually does (shortFieldStart's test).
+        // The blanks in front of a field, as skipBlanks passes them, on into the blocks after
+        // this one where they run to its end (an end byte at a block's start is no blank and
+        // ends no field: the general steps meet the end there).
         if (*at == FIELD_BLANK) {
             at = at[1] == FIELD_BLANK ? pastBlanks(at + 1, end) : at + 1;
             if (at == end) {
-                position_ = offsetOf(at);
-                skipBlanks();
-                if (lineFeedMayFollow_ || ended_ || position_ == length_) {
+                if (!passBlankBlocks()) {
                     return value;
                 }
                 at = buffer_.data() + position_;

@@ -50,9 +50,9 @@ class FieldReader {
     // not read: `last`, or one whose field is left to takeSingleField or takeIntegerField.
     template <class Value, class Convert>
     Value* takeWordFields(Value* value, Value* last, Convert convert);
-    // Where blanks in front of a field run to the end of the buffer: passes them on in the
-    // blocks after it, as skipBlanks would, up to the first other byte; gives false, with the
-    // end met, when the data ends first.
+    // Where blanks in front of a field or after one run to the end of the buffer: passes them
+    // on in the blocks after it, as skipBlanks would, up to the first other byte; gives false,
+    // with the end met, when the data ends first.
     bool passBlankBlocks();
     // Reads a number field by the general rules.
     double readNumber();

@@ -123,6 +123,14 @@ Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert conv
             const char* next = stop + 1;
             if (*next == FIELD_BLANK) {
                 next = pastBlanks(next, end);
+                if (next == end) {
+                    if (!passBlankBlocks()) {
+                        *value = convert(word);
+                        return value + 1;
+                    }
+                    next = buffer_.data() + position_;
+                    end = bufferEnd();
+                }
             }
             if (detail::digitAt(next) > 9) {
                 position_ = offsetOf(next);

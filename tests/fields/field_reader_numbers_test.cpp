@@ -277,5 +277,30 @@ TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
     }
 }
 
+// A run whose last field is followed by blanks up to the data's end, or by blanks running
+// through several blocks before the next field: every value is read, then the end is met, and
+// nothing is read after it.
+TEST(FieldReaderNumbers, BlanksRunningPastBlockEndsAroundARun) {
+    for (const std::size_t blanks : {1, 5, 40, 300, 5000}) {
+        const std::string gap(blanks, ' ');
+        for (const std::string& data :
+             {"1,2.5 7" + gap, "1," + gap + "2.5 7" + gap, "1" + gap + "2.5" + gap + "7" + gap}) {
+            for (const std::size_t blockSize : {1, 3, 7, 64, 4096}) {
+                MemorySource source(data, blockSize);
+                FieldReader reader(source);
+                std::vector<float> singles(2);
+                reader.readSingleFields(std::span<float>(singles));
+                std::vector<std::int16_t> integers(1);
+                reader.readIntegerFields(std::span<std::int16_t>(integers));
+                EXPECT_EQ(singles, (std::vector<float>{1, 2.5F})) << blanks << " " << blockSize;
+                EXPECT_EQ(integers.front(), 7) << blanks << " " << blockSize;
+                EXPECT_EQ(readOne(reader, false).failure,
+                          static_cast<int>(FailureCode::InputPastEndOfFile));
+                EXPECT_FALSE(source.readAfterEnd());
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wayp

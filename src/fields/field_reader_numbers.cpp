@@ -11,6 +11,22 @@
 #include "numbers/short_number.h"
 
 namespace wayp {
+namespace {
+
+// The place after the stop of a field that starts at `at`. The usual lengths are tested one by
+// one, so that the processor, guessing the test, runs on into the next field before the word's
+// bits are known: the place found from them alone would make each field wait for the last.
+inline const char* pastStop(const char* at, const char* stop) {
+    if (stop == at + 5) {
+        return at + 6;
+    }
+    if (stop == at + 4) {
+        return at + 5;
+    }
+    return stop + 1;
+}
+
+}  // namespace
 
 // The steps around the short form: a call to each would cost a good part of a field's work.
 [[gnu::always_inline]] inline const char* FieldReader::shortFieldStart() {
@@ -114,13 +130,13 @@ Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert conv
         }
         const char* const stop = word.end;
         if (*stop == ',') {
-            at = stop + 1;
+            at = pastStop(at, stop);
         } else if (*stop == '\r' && !device && stop[1] == '\n') {
             at = stop + 2;
         } else if (*stop == FIELD_BLANK) {
             // takeShortStop's rules for a blank: blanks up to a digit are all that follows the
             // field; before any other byte finishField has the rules, from that byte on.
-            const char* next = stop + 1;
+            const char* next = pastStop(at, stop);
             if (*next == FIELD_BLANK) {
                 next = pastBlanks(next, end);
                 if (next == end) {

@@ -50,6 +50,10 @@ class FieldReader {
     // not read: `last`, or one whose field is left to takeSingleField or takeIntegerField.
     template <class Value, class Convert>
     Value* takeWordFields(Value* value, Value* last, Convert convert);
+    // In a run of fields, passes the blanks in front of a field, the first at `at`, and leaves
+    // `at` at the field's first byte (`end` is the buffer's end, both as the buffer changes);
+    // gives false, with the end met, when the data ends first.
+    bool passLeadingBlanks(const char*& at, const char*& end);
     // Where blanks in front of a field or after one run to the end of the buffer: passes them
     // on in the blocks after it, as skipBlanks would, up to the first other byte; gives false,
     // with the end met, when the data ends first.

@@ -100,29 +100,35 @@ inline const char* pastStop(const char* at, const char* stop) {
     return true;
 }
 
+[[gnu::always_inline]] inline bool FieldReader::passLeadingBlanks(const char*& at,
+                                                                  const char*& end) {
+    // As skipBlanks passes them, on into the blocks after this one where they run to its end
+    // (an end byte at a block's start is no blank and ends no field: the general steps meet
+    // the end there).
+    at = at[1] == FIELD_BLANK ? pastBlanks(at + 1, end) : at + 1;
+    if (at == end) {
+        if (!passBlankBlocks()) {
+            return false;
+        }
+        at = buffer_.data() + position_;
+        end = bufferEnd();
+    }
+    return true;
+}
+
 template <class Value, class Convert>
 Value* FieldReader::takeWordFields(Value* value, Value* const last, Convert convert) {
     if (lineFeedMayFollow_) {
         return value;
     }
-    // The read position stays in `at` while the fields take this path: nothing here reads a
-    // block or changes the other state, and every way out stores it first.
+    // The read position stays in `at` while the fields take this path: it is stored before
+    // every general step and every way out, and taken back after a block is read.
     const char* at = buffer_.data() + position_;
     const char* end = bufferEnd();
     const bool device = characterDevice_;
     for (; value != last; ++value) {
-        // The blanks in front of a field, as skipBlanks passes them, on into the blocks after
-        // this one where they run to its end (an end byte at a block's start is no blank and
-        // ends no field: the general steps meet the end there).
-        if (*at == FIELD_BLANK) {
-            at = at[1] == FIELD_BLANK ? pastBlanks(at + 1, end) : at + 1;
-            if (at == end) {
-                if (!passBlankBlocks()) {
-                    return value;
-                }
-                at = buffer_.data() + position_;
-                end = bufferEnd();
-            }
+        if (*at == FIELD_BLANK && !passLeadingBlanks(at, end)) {
+            return value;
         }
         const ShortWord word = scanShortWord(at);
         if (word.end == nullptr) {

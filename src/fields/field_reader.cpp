@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "failure/run_error.h"
@@ -30,10 +31,6 @@ constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
     return plain;
 }();
 
-// What stands after the bytes the buffer holds, so that a scan of a number ends there at the
-// latest: it is no digit, point or sign.
-constexpr char STOP_BYTE = '\0';
-
 bool isPlain(char c, bool number) {
     return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
 }
@@ -52,7 +49,9 @@ class FieldReader::NumberSink {
 };
 
 FieldReader::FieldReader(ByteSource& source)
-    : source_(source), characterDevice_(source.isCharacterDevice()) {}
+    : source_(source), characterDevice_(source.isCharacterDevice()) {
+    std::memset(buffer_.data(), STOP_BYTE, STOP_BYTES);
+}
 
 std::string FieldReader::readTextField() {
     std::string text;
@@ -75,103 +74,6 @@ void FieldReader::skipTextField() {
     }
     pushBack();
     skipUnquotedText();
-}
-
-// The steps around the short form: a call to each would cost a good part of a field's work.
-[[gnu::always_inline]] inline const char* FieldReader::shortFieldStart() {
-    // Once the end is met the buffer is spent (as at a block's end below) or the read position
-    // stays at the end byte 0x1A, where the short form is empty and its stop ends no field: the
-    // general rules meet the end again either way, so the end needs no test here.
-    if (lineFeedMayFollow_) {
-        return nullptr;
-    }
-    if (position_ == length_ || buffer_[position_] == FIELD_BLANK) {
-        // One blank before a byte in the buffer that is none (as after a comma and a blank) is
-        // all skipBlanks would pass; after the last byte there is STOP_BYTE to look at.
-        if (position_ + 1 < length_ && buffer_[position_] == FIELD_BLANK &&
-            buffer_[position_ + 1] != FIELD_BLANK) {
-            ++position_;
-            return buffer_.data() + position_;
-        }
-        skipBlanks();
-        if (lineFeedMayFollow_ || ended_ || position_ == length_) {
-            return nullptr;
-        }
-    }
-    return buffer_.data() + position_;
-}
-
-[[gnu::always_inline]] inline bool FieldReader::takeShortStop(const char* end) {
-    // The bytes of the short form are all ones that collectUnquoted takes as they come, so the
-    // field is exactly those bytes when one of these ends it; the stop is then taken as there.
-    // A form that runs to the end of what the buffer holds stops at STOP_BYTE, which is none of
-    // them: such a field may go on in the next block.
-    const char stop = *end;
-    if (stop != ',' && stop != '\r' && stop != FIELD_BLANK) {
-        return false;
-    }
-    position_ = offsetOf(end + 1);
-    if (stop == '\r') {
-        // The LF of a CR LF in the buffer is taken here as finishLineEnd would take it (after
-        // the CR there is at least STOP_BYTE to look at).
-        if (!characterDevice_ && end[1] == '\n') {
-            ++position_;
-        } else {
-            finishLineEnd();
-        }
-    } else if (stop == FIELD_BLANK && !startsPlainly()) {
-        finishField();
-    }
-    return true;
-}
-
-[[gnu::always_inline]] inline float FieldReader::takeSingleField() {
-    if (const char* const at = shortFieldStart()) {
-        const ShortNumber number = scanShortNumber(at);
-        if (number.end != nullptr) {
-            const double value = number.value();
-            if (takeShortStop(number.end)) {
-                return static_cast<float>(value);  // below 10^15: toSingle cannot overflow
-            }
-        }
-    }
-    return toSingle(readNumber());
-}
-
-float FieldReader::readSingleField() {
-    return takeSingleField();
-}
-
-void FieldReader::readSingleFields(std::span<float> values) {
-    for (float& value : values) {
-        value = takeSingleField();
-    }
-}
-
-[[gnu::always_inline]] inline std::int16_t FieldReader::takeIntegerField() {
-    if (const char* const at = shortFieldStart()) {
-        const ShortNumber number = scanShortNumber(at);
-        if (number.end != nullptr && takeShortStop(number.end)) {
-            // A whole number in range is its own nearest integer; toInteger has the rest.
-            constexpr std::uint64_t HIGHEST = 32767;
-            if (number.places == 0 && number.significand <= HIGHEST) {
-                const auto magnitude = static_cast<std::int16_t>(number.significand);
-                return number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
-            }
-            return toInteger(number.value());
-        }
-    }
-    return toInteger(readNumber());
-}
-
-std::int16_t FieldReader::readIntegerField() {
-    return takeIntegerField();
-}
-
-void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
-    for (std::int16_t& value : values) {
-        value = takeIntegerField();
-    }
 }
 
 double FieldReader::readNumber() {
@@ -288,6 +190,14 @@ void FieldReader::skipUnquotedText() {
         if (!afterLineFeed && !lineFeedMayFollow_) {
             position_ =
                 offsetOf(findTextEnd(buffer_.data() + position_, bufferEnd(), !characterDevice_));
+            // Text that runs to the block's end goes on in the next block, scanned from its
+            // start (the scan stops at every byte nextByte would treat apart, 0x1A included).
+            if (position_ == length_ && !ended_) {
+                if (!readBlock()) {
+                    return;
+                }
+                continue;
+            }
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == ',') {
@@ -385,14 +295,8 @@ std::optional<unsigned char> FieldReader::nextByte() {
     if (ended_) {
         return std::nullopt;
     }
-    if (position_ == length_) {
-        position_ = 0;
-        length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
-        buffer_[length_] = STOP_BYTE;
-        if (length_ == 0) {
-            ended_ = true;
-            return std::nullopt;
-        }
+    if (position_ == length_ && !readBlock()) {
+        return std::nullopt;
     }
     const auto byte = static_cast<unsigned char>(buffer_[position_]);
     if (byte == END_OF_DATA_BYTE && !characterDevice_) {
@@ -401,6 +305,17 @@ std::optional<unsigned char> FieldReader::nextByte() {
     }
     ++position_;
     return byte;
+}
+
+bool FieldReader::readBlock() {
+    position_ = 0;
+    length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
+    std::memset(buffer_.data() + length_, STOP_BYTE, STOP_BYTES);
+    if (length_ == 0) {
+        ended_ = true;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace wayp

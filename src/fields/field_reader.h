@@ -43,6 +43,21 @@ class FieldReader {
     float takeSingleField();
     // readIntegerField, always inline likewise.
     std::int16_t takeIntegerField();
+    // Reads fields into the values from `value` up to `last` while they are in scanShortWord's
+    // form within the buffer and end in a comma, a CR LF, or blanks before a digit; the value
+    // is convert(the ShortWord). A field ended otherwise (by a CR on a device, a blank before
+    // another byte) is finished by the general steps and ends the run. Gives the first value
+    // not read: `last`, or one whose field is left to takeSingleField or takeIntegerField.
+    template <class Value, class Convert>
+    Value* takeWordFields(Value* value, Value* last, Convert convert);
+    // In a run of fields, passes the blanks in front of a field, the first at `at`, and leaves
+    // `at` at the field's first byte (`end` is the buffer's end, both as the buffer changes);
+    // gives false, with the end met, when the data ends first.
+    bool passLeadingBlanks(const char*& at, const char*& end);
+    // Where blanks in front of a field or after one run to the end of the buffer: passes them
+    // on in the blocks after it, as skipBlanks would, up to the first other byte; gives false,
+    // with the end met, when the data ends first.
+    bool passBlankBlocks();
     // Reads a number field by the general rules.
     double readNumber();
     // Where a number field that may be in the short form (see scanShortNumber) starts, the
@@ -80,13 +95,20 @@ class FieldReader {
 
     // The next byte, or nullopt at the end of the data.
     std::optional<unsigned char> nextByte();
+    // Reads the next block into the buffer, from its start; at the end of the data, meets the
+    // end and gives false.
+    bool readBlock();
     // Gives back the byte nextByte has just returned.
     void pushBack() { --position_; }
 
     ByteSource& source_;
     const bool characterDevice_;
-    // One byte more than a block: a stop byte follows what it holds.
-    std::array<char, FIELD_BUFFER_SIZE + 1> buffer_;
+    // What stands in the STOP_BYTES after the bytes the buffer holds, so that a scan of a number
+    // ends there at the latest (it is no digit, point or sign), and a word read from any place
+    // up to the end of what it holds stays inside the buffer and has no byte left unset.
+    static constexpr char STOP_BYTE = '\0';
+    static constexpr std::size_t STOP_BYTES = 8;
+    std::array<char, FIELD_BUFFER_SIZE + STOP_BYTES> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;

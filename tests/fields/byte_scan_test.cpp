@@ -44,7 +44,7 @@ std::string runOf(std::mt19937_64& random, std::size_t size, char common, int ot
 TEST(ByteScan, PastBlanksIsTheFirstOtherByte) {
     std::mt19937_64 random(32);
     for (int round = 0; round < 3000; ++round) {
-        const std::string bytes = runOf(random, random() % 700, ' ', round % 3 == 0 ? 0 : 4);
+        const std::string bytes = runOf(random, random() % 2100, ' ', round % 3 == 0 ? 0 : 4);
         const std::size_t from = bytes.empty() ? 0 : random() % (bytes.size() + 1);
         const char* const at = bytes.data() + from;
         const char* const end = bytes.data() + bytes.size();
@@ -57,7 +57,7 @@ TEST(ByteScan, PastBlanksIsTheFirstOtherByte) {
 TEST(ByteScan, TextEndIsTheFirstCommaCrLfOrEndByte) {
     std::mt19937_64 random(33);
     for (int round = 0; round < 3000; ++round) {
-        const std::string bytes = runOf(random, random() % 700, 'a', round % 3 == 0 ? 0 : 4);
+        const std::string bytes = runOf(random, random() % 2100, 'a', round % 3 == 0 ? 0 : 4);
         const std::size_t from = bytes.empty() ? 0 : random() % (bytes.size() + 1);
         const char* const at = bytes.data() + from;
         const char* const end = bytes.data() + bytes.size();
@@ -85,6 +85,30 @@ TEST(ByteScan, EveryByteValueInEveryPlace) {
                 ASSERT_EQ(findTextEnd(text.data(), textEnd, endByteStops),
                           plainTextEnd(text.data(), textEnd, endByteStops))
                     << value << " at " << place;
+            }
+        }
+    }
+}
+
+// Long runs with one byte of a few kinds in every place: the strides of the vector scans, the
+// last stretch that ends at the run's end, and the control bytes that only look like stops.
+TEST(ByteScan, OneByteInEveryPlaceOfLongRuns) {
+    for (const std::size_t size : {255, 256, 257, 511, 512, 513, 1023, 1100, 1600}) {
+        for (const char value : {',', '\r', '\n', '\x1A', '\t', '\x1F', '\0', 'x'}) {
+            for (std::size_t place = 0; place < size; ++place) {
+                std::string blanks(size, ' ');
+                std::string text(size, 'a');
+                blanks[place] = text[place] = value;
+                const char* const blanksEnd = blanks.data() + blanks.size();
+                ASSERT_EQ(pastBlanks(blanks.data(), blanksEnd),
+                          plainPastBlanks(blanks.data(), blanksEnd))
+                    << static_cast<int>(value) << " at " << place << " of " << size;
+                const char* const textEnd = text.data() + text.size();
+                for (const bool endByteStops : {true, false}) {
+                    ASSERT_EQ(findTextEnd(text.data(), textEnd, endByteStops),
+                              plainTextEnd(text.data(), textEnd, endByteStops))
+                        << static_cast<int>(value) << " at " << place << " of " << size;
+                }
             }
         }
     }

@@ -56,8 +56,23 @@ Reading readOne(FieldReader& reader, bool integer) {
 
 // Separators that end one number field and begin the next without an empty field between
 // (none of the texts is empty, which blanks around it would make no field at all).
-const std::vector<std::string> SEPARATORS = {",",  "\r\n",   " ",  "   ", " ,",    "  \r\n",
-                                             ", ", "\r\n  ", "\r", " \r", ",    ", "\r\n\n"};
+// Long runs of blanks take the vector scans.
+const std::vector<std::string> SEPARATORS = {",",
+                                             "\r\n",
+                                             " ",
+                                             "   ",
+                                             " ,",
+                                             "  \r\n",
+                                             ", ",
+                                             "\r\n  ",
+                                             "\r",
+                                             " \r",
+                                             ",    ",
+                                             "\r\n\n",
+                                             std::string(40, ' '),
+                                             std::string(70, ' ') + "," + std::string(300, ' '),
+                                             "\r\n" + std::string(33, ' '),
+                                             std::string(129, ' ') + "\r\n"};
 
 // The texts a number field may hold: the short form in many shapes, and the forms around it.
 const std::vector<std::string> TEXTS = {"88.46",
@@ -167,8 +182,8 @@ void expectReadsAsParsed(const std::string& data, const std::vector<NumberField>
 // The same fields read a run at a time, as a row of costs or a stage's labels is read: runs of
 // 1 to 10 fields of one kind, each value as the field's text parses, up to the first failure.
 void expectRunsReadAsParsed(const std::string& data, const std::vector<NumberField>& fields,
-                            std::size_t blockSize) {
-    MemorySource source(data, blockSize);
+                            std::size_t blockSize, bool characterDevice = false) {
+    MemorySource source(data, blockSize, characterDevice);
     FieldReader reader(source);
     std::mt19937_64 random(blockSize);
     for (std::size_t first = 0; first < fields.size();) {
@@ -230,6 +245,8 @@ TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
         // A device passes the LF of a line end over at the next read; the values are the same.
         expectReadsAsParsed(data, fields, 5, true);
         expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
+        expectRunsReadAsParsed(data, fields, 5, true);
+        expectRunsReadAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
     }
 }
 
@@ -257,6 +274,31 @@ TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
         shiftedData += data;
         expectReadsAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE, false);
         expectRunsReadAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE);
+    }
+}
+
+// A run whose last field is followed by blanks up to the data's end, or by blanks running
+// through several blocks before the next field: every value is read, then the end is met, and
+// nothing is read after it.
+TEST(FieldReaderNumbers, BlanksRunningPastBlockEndsAroundARun) {
+    for (const std::size_t blanks : {1, 5, 40, 300, 5000}) {
+        const std::string gap(blanks, ' ');
+        for (const std::string& data :
+             {"1,2.5 7" + gap, "1," + gap + "2.5 7" + gap, "1" + gap + "2.5" + gap + "7" + gap}) {
+            for (const std::size_t blockSize : {1, 3, 7, 64, 4096}) {
+                MemorySource source(data, blockSize);
+                FieldReader reader(source);
+                std::vector<float> singles(2);
+                reader.readSingleFields(std::span<float>(singles));
+                std::vector<std::int16_t> integers(1);
+                reader.readIntegerFields(std::span<std::int16_t>(integers));
+                EXPECT_EQ(singles, (std::vector<float>{1, 2.5F})) << blanks << " " << blockSize;
+                EXPECT_EQ(integers.front(), 7) << blanks << " " << blockSize;
+                EXPECT_EQ(readOne(reader, false).failure,
+                          static_cast<int>(FailureCode::InputPastEndOfFile));
+                EXPECT_FALSE(source.readAfterEnd());
+            }
+        }
     }
 }
 

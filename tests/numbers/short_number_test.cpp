@@ -117,5 +117,69 @@ TEST(ShortNumber, RandomTextsGiveTheGeneralValue) {
     EXPECT_GT(taken, 100'000);
 }
 
+// The word form against the short form: for the eight bytes at the start of `bytes` (and the
+// byte after them, which a stop may look at), wherever scanShortWord stops at a comma, a CR or a
+// blank, scanShortNumber stops at the same byte with the same value bit for bit, and `whole`
+// tells whether a point stood in front of it. Gives whether the word form took the bytes.
+bool expectWordAsShort(const std::string& bytes) {
+    std::string padded = bytes;
+    padded.resize(16, '\0');
+    const char* const at = padded.c_str();
+    const ShortWord word = scanShortWord(at);
+    if (word.end == nullptr || (*word.end != ',' && *word.end != '\r' && *word.end != ' ')) {
+        return false;
+    }
+    EXPECT_LT(word.end - at, 8) << bytes;
+    const ShortNumber number = scanShortNumber(at);
+    EXPECT_EQ(number.end, word.end) << bytes;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(word.value),
+              std::bit_cast<std::uint64_t>(number.value()))
+        << bytes << ": " << word.value << " against " << number.value();
+    EXPECT_EQ(word.whole, std::string_view(at, static_cast<std::size_t>(word.end - at)).find('.') ==
+                              std::string_view::npos)
+        << bytes;
+    return true;
+}
+
+TEST(ShortWord, TakesTheCommonShapesAndLeavesTheRest) {
+    for (const char* text : {"88.46,", "9.73,", "67.61 ", "79.90\r\n", "10,", "1234567,",
+                             "123456.,", ".5,", "5.,", ".,", ",", "\r", "0.00001,", "007.50 "}) {
+        EXPECT_TRUE(expectWordAsShort(text)) << text;
+    }
+    // Eight bytes before the stop, a sign, or a byte that goes on with the number. (A blank in
+    // front of a field is the reader's to pass: here it stops an empty form.)
+    for (const char* text : {"10000000,", "1234.5678,", "-3.5,", "+7,", "1E5,", "2.5D1,", "1.2.3,",
+                             "12%,", "12\n,", "12"}) {
+        EXPECT_FALSE(expectWordAsShort(text)) << text;
+    }
+}
+
+// Every word of eight bytes from the bytes that shape the form, and a byte of every value in
+// every place of a few words of the form: the bytes around the digits ('/' and ':'), those whose
+// top bit is set, and those above 0x89 whose sums carry into the next byte.
+TEST(ShortWord, EveryWordOfTheFormGivesTheShortValue) {
+    const std::string shaping = "09., E";
+    std::string word(8, ' ');
+    int taken = 0;
+    for (int n = 0; n < 1679616; ++n) {  // 6^8
+        int rest = n;
+        for (char& byte : word) {
+            byte = shaping[static_cast<std::size_t>(rest % 6)];
+            rest /= 6;
+        }
+        taken += expectWordAsShort(word) ? 1 : 0;
+    }
+    EXPECT_GT(taken, 100'000);
+    for (const std::string base : {"1234567,", "12.4567,", "123.567,", "9.73,   ", "88.46\r\n1"}) {
+        for (std::size_t place = 0; place < 8; ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text = base;
+                text[place] = static_cast<char>(byte);
+                expectWordAsShort(text);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wayp

@@ -32,14 +32,18 @@ void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) 
 
 // After the choice is made: every branch whose unrounded sum equals the final stored cost, as
 // the choice compares them, and the chosen branch, whose sum may differ from the stored cost
-// below single precision.
+// below single precision. `sums` holds the sums the choice compared, or is null where the stage
+// is summed onto itself: the row's own cost then changed under the choice, and each sum is taken
+// afresh from the costs as it left them.
 std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solution, int i, int j,
-                          int next, int chosen) {
+                          int next, int chosen, const double* sums) {
     std::uint16_t set = 0;
     const double cost = solution.costToGo[i][j];
     const int lastBranch = lastCounter(problem.nodeCount[next]);
     for (int k = 1; k <= lastBranch; ++k) {
-        if (k == chosen || candidateSum(problem, solution, i, j, next, k) == cost) {
+        const double sum =
+            sums != nullptr ? sums[k] : candidateSum(problem, solution, i, j, next, k);
+        if (k == chosen || sum == cost) {
             set = static_cast<std::uint16_t>(set | 1U << k);
         }
     }
@@ -51,26 +55,36 @@ std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solu
 // only below single precision still moves the label.
 // Sums are formed at double precision and rounded to single only when stored; a sum whose
 // rounding would be infinite does not fit in the table (Overflow).
+// A fractional stage count can round a stage and the next one to the same index: the stage is
+// then summed onto itself, and a row's sums read its own cost as the choice changes it.
 void solveStage(const StageProblem& problem, StageSolution& solution, float stage) {
     const int i = tableIndex(stage);
     const int next = tableIndex(stage + 1.0f);
     const int lastBranch = lastCounter(problem.nodeCount[next]);
+    const bool ontoItself = i == next;
     for (float node = 1.0f; node <= problem.nodeCount[i]; node += 1.0f) {
         const int j = tableIndex(node);
         float& cost = solution.costToGo[i][j];
         std::int16_t& label = solution.nextLabel[i][j];
-        cost = toSingle(candidateSum(problem, solution, i, j, next, 1));
+        // The sums as the choice compares them, kept for the look at ties.
+        double sums[TABLE_SIZE];
+        sums[1] = candidateSum(problem, solution, i, j, next, 1);
+        cost = toSingle(sums[1]);
         label = problem.nodeLabel[next][1];
         int chosen = 1;
         for (int k = 2; k <= lastBranch; ++k) {
             const double candidate = candidateSum(problem, solution, i, j, next, k);
-            if (cost > candidate) {
-                cost = toSingle(candidate);
-                label = problem.nodeLabel[next][k];
-                chosen = k;
-            }
+            sums[k] = candidate;
+            // The choice made by selection, not by a branch: which sum wins is up to the data,
+            // and a branch that guesses wrong costs more than the selections.
+            const bool better = cost > candidate;
+            const float stored = toSingle(better ? candidate : 0.0);
+            cost = better ? stored : cost;
+            label = better ? problem.nodeLabel[next][k] : label;
+            chosen = better ? k : chosen;
         }
-        solution.bestNext[i][j] = bestNextSet(problem, solution, i, j, next, chosen);
+        solution.bestNext[i][j] =
+            bestNextSet(problem, solution, i, j, next, chosen, ontoItself ? nullptr : sums);
     }
 }
 

@@ -55,6 +55,23 @@ StageProblem emptyNextStage() {
     return makeProblem({{{1}, {}, {3}}, {{{}}, {}}});
 }
 
+// A stage count of 3.5 rounds the stages 1.5 and 2.5 both to index 2, so stage 2 is summed onto
+// itself. Its node 1 takes branch 2 (-5 + 1) over branch 1 (0 + 0); branch 1's sum taken afresh,
+// 0 plus the cost just stored, equals that cost, so both are in the set.
+StageProblem stageOntoItself() {
+    StageProblem problem;
+    problem.stageCount = 3.5f;
+    for (int i = 1; i <= 4; ++i) {
+        problem.nodeCount[i] = i == 2 ? 2.0f : 1.0f;
+        problem.nodeLabel[i][1] = static_cast<std::int16_t>(10 * i);
+        problem.nodeLabel[i][2] = static_cast<std::int16_t>(10 * i + 1);
+    }
+    problem.branchCost[2][1][1] = 0;
+    problem.branchCost[2][1][2] = -5;
+    problem.branchCost[2][2][1] = 1;
+    return problem;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BestNext,
     ::testing::Values(
@@ -64,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         BestNextCase{"last branch stage: the destination", exampleProblem(), 3, 2, {1}},
         BestNextCase{"a sum rounded when stored", roundingProblem(), 1, 1, {2}},
         BestNextCase{"three equal sums", threeTies(), 1, 1, {1, 2, 3}},
-        BestNextCase{"no next node", emptyNextStage(), 1, 1, {}}),
+        BestNextCase{"no next node", emptyNextStage(), 1, 1, {}},
+        BestNextCase{"a stage summed onto itself", stageOntoItself(), 2, 1, {1, 2}}),
     [](const auto& param) { return std::to_string(param.index); });
 
 TEST(BestNext, TheChoiceIsAlwaysInTheSet) {

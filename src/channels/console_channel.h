@@ -97,7 +97,7 @@ class ConsoleChannel final : public TextChannel {
     StandardStreams* output_;
     StreamGlyphs glyphs_;
     // Standard output, taking the bytes as they are.
-    bool bytesToOutput_;
+    const bool bytesToOutput_;
     int width_;
     int height_;
     int row_ = 1;

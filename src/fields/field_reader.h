@@ -50,6 +50,10 @@ class FieldReader {
     // not read: `last`, or one whose field is left to takeSingleField or takeIntegerField.
     template <class Value, class Convert>
     Value* takeWordFields(Value* value, Value* last, Convert convert);
+    // Reads one field into each of the values: runs of them by takeWordFields, each field it
+    // leaves by takeOne (takeSingleField or takeIntegerField).
+    template <class Value, class Convert, class TakeOne>
+    void readFields(std::span<Value> values, Convert convert, TakeOne takeOne);
     // In a run of fields, passes the blanks in front of a field, the first at `at`, and leaves
     // `at` at the field's first byte (`end` is the buffer's end, both as the buffer changes);
     // gives false, with the end met, when the data ends first.

@@ -178,17 +178,23 @@ float FieldReader::readSingleField() {
     return takeSingleField();
 }
 
-void FieldReader::readSingleFields(std::span<float> values) {
-    float* value = values.data();
-    float* const last = value + values.size();
-    const auto single = [](const ShortWord& word) { return static_cast<float>(word.value); };
+template <class Value, class Convert, class TakeOne>
+void FieldReader::readFields(std::span<Value> values, Convert convert, TakeOne takeOne) {
+    Value* value = values.data();
+    Value* const last = value + values.size();
     for (;;) {
-        value = takeWordFields(value, last, single);
+        value = takeWordFields(value, last, convert);
         if (value == last) {
             return;
         }
-        *value++ = takeSingleField();
+        *value++ = takeOne();
     }
+}
+
+void FieldReader::readSingleFields(std::span<float> values) {
+    readFields(
+        values, [](const ShortWord& word) { return static_cast<float>(word.value); },
+        [this] { return takeSingleField(); });
 }
 
 [[gnu::always_inline]] inline std::int16_t FieldReader::takeIntegerField() {
@@ -212,21 +218,13 @@ std::int16_t FieldReader::readIntegerField() {
 }
 
 void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
-    std::int16_t* value = values.data();
-    std::int16_t* const last = value + values.size();
     const auto integer = [](const ShortWord& word) {
         // A whole number in range is its own nearest integer; toInteger has the rest.
         constexpr double HIGHEST = 32767;
         return word.whole && word.value <= HIGHEST ? static_cast<std::int16_t>(word.value)
                                                    : toInteger(word.value);
     };
-    for (;;) {
-        value = takeWordFields(value, last, integer);
-        if (value == last) {
-            return;
-        }
-        *value++ = takeIntegerField();
-    }
+    readFields(values, integer, [this] { return takeIntegerField(); });
 }
 
 }  // namespace wayp

@@ -42,12 +42,13 @@ class HeldLine {
     template <class... Values>
     void writeTemplate(Lead lead, const NumericTemplate& tmpl, Values... values) {
         const std::size_t count = tmpl.picture().size();
-        if (size_ + count <= CAPACITY && fillFittingInto(bytes_ + size_, tmpl, values...)) {
+        if (size_ + count <= CAPACITY && fillFittingInto(bytes_ + size_, tmpl, values...))
+            [[likely]] {
             noteWriteOut(lead, size_, count);
             size_ += count;
             return;
         }
-        writeTemplateText(lead, fillTemplateWith(tmpl, values...));
+        writeUnfittingTemplate(lead, tmpl, values...);
     }
     void writeItem(Lead lead, std::string_view text) { hold(lead, text, !text.empty()); }
     // The row's last call: each channel's empty plain item and line end, the lead's first.
@@ -81,6 +82,13 @@ class HeldLine {
 
   private:
     static_assert(CAPACITY + LINE_END.size() <= FILE_BUFFER_SIZE);
+    // A value too wide for its field, or a row past the capacity: out of the way of the rows'
+    // code, which it would spread over more of the processor's cache.
+    template <class... Values>
+    [[gnu::cold, gnu::noinline]] void writeUnfittingTemplate(Lead lead, const NumericTemplate& tmpl,
+                                                             Values... values) {
+        writeTemplateText(lead, fillTemplateWith(tmpl, values...));
+    }
     // No write-out of the file in the row: the console takes all its bytes first.
     static constexpr std::size_t NO_WRITE_OUT = CAPACITY + LINE_END.size() + 1;
     // A row that outgrew the capacity is this long: every later call outgrows it too.

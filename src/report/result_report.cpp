@@ -129,6 +129,15 @@ concept HoldingLines = requires(File& file, Console& console, std::string_view b
     console.writeHeldLine(bytes);
 };
 
+// A row call by call. Apart from the held rows' code, which it would spread over more of the
+// processor's cache: where rows are held, it runs only for a row that cannot be.
+template <class File, class Console, class WriteRow>
+[[gnu::cold, gnu::noinline]] void writeRowCallByCall(File& file, Console& console,
+                                                     WriteRow writeRowTo) {
+    BothChannels<File, Console> both(file, console);
+    writeRowTo(both);
+}
+
 // A row goes to both channels held in a HeldLine where it can, else call by call (and then
 // written again from the start: nothing has reached the channels, and a row reads only the
 // problem).
@@ -144,8 +153,7 @@ void writeRow(File& file, Console& console, WriteRow writeRowTo) {
             }
         }
     }
-    BothChannels<File, Console> both(file, console);
-    writeRowTo(both);
+    writeRowCallByCall(file, console, writeRowTo);
 }
 
 template <class File, class Console>

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Lists the named data objects a run touches, in the order it first touches them.
+"""Lists the named data objects a run touches, in the order it first touches them, then the cold
+parts of functions it runs.
 
 Reads a memory trace written by valgrind's lackey tool (--trace-mem=yes) and the program it ran;
 prints one symbol a line: the read-only objects it reads and the writable ones it reads or
 writes. The linker places these first in their sections, so that a run maps fewer windows of
 the read-only data and writes to fewer pages of the rest (each page written costs the kernel a
-copy of it).
+copy of it). The compiler moves a function's unlikely paths to a part of their own ("NAME.cold"),
+which a run enters in the middle rather than at its start, where the trace of the functions
+would see it: those whose code the run executes are listed too, so that they are placed with
+the rest of the run's code rather than in a window of their own.
 
 Usage: touched_data.py PROGRAM TRACE
 """
@@ -17,35 +21,50 @@ import sys
 DATA_TYPES = "rRdDbBvVuG"
 
 
-def data_objects(program):
-    """(address, size, name) of each named data object, by address."""
+def named_objects(program, wanted):
+    """(address, size, name) of each named object that wanted(type, name) takes, by address."""
     listing = subprocess.run(["nm", "-n", "-S", "--defined-only", program], capture_output=True,
                              text=True, check=True).stdout
     objects = []
     for line in listing.splitlines():
         fields = line.split()
-        if len(fields) == 4 and fields[2] in DATA_TYPES:
+        if len(fields) == 4 and wanted(fields[2], fields[3]):
             objects.append((int(fields[0], 16), max(int(fields[1], 16), 1), fields[3]))
     return objects
 
 
+class Touched:
+    """The names of the objects that a trace's addresses fall in, in the order first met."""
+
+    def __init__(self, objects):
+        self.objects = objects
+        self.starts = [address for address, _, _ in objects]
+        self.names = []
+        self.seen = set()
+
+    def meet(self, address):
+        index = bisect.bisect_right(self.starts, address) - 1
+        if index >= 0:
+            start, size, name = self.objects[index]
+            if address < start + size and name not in self.seen:
+                self.seen.add(name)
+                self.names.append(name)
+
+
 def main():
     program, trace = sys.argv[1], sys.argv[2]
-    objects = data_objects(program)
-    starts = [address for address, _, _ in objects]
-    seen = []
+    data = Touched(named_objects(program, lambda kind, name: kind in DATA_TYPES))
+    cold_code = Touched(named_objects(program, lambda kind, name: kind in "tT" and
+                                      name.endswith(".cold")))
     with open(trace, errors="replace") as lines:
         for line in lines:
-            # Loads " L", stores " S" and modifies " M": "address,size".
-            if line[:3] not in (" L ", " S ", " M "):
-                continue
-            address = int(line[3:].split(",")[0], 16)
-            index = bisect.bisect_right(starts, address) - 1
-            if index >= 0:
-                start, size, name = objects[index]
-                if address < start + size and name not in seen:
-                    seen.append(name)
-    print("\n".join(seen))
+            # Instructions "I  ", loads " L ", stores " S " and modifies " M ": "address,size".
+            kind = line[:3]
+            if kind in (" L ", " S ", " M "):
+                data.meet(int(line[3:].split(",")[0], 16))
+            elif kind == "I  ":
+                cold_code.meet(int(line[3:].split(",")[0], 16))
+    print("\n".join(data.names + cold_code.names))
 
 
 if __name__ == "__main__":

@@ -11,10 +11,12 @@ library writes to while it starts, the objects the run writes come first, the sm
 any as large as a page, then those it only reads: the pages written are then few and written
 before they are read (a page read and then written costs two faults, a page only read one,
 which brings in its neighbours as well). Elsewhere the first touch orders them: ordered so,
-the zero-filled data touched more pages. The compiler moves a function's unlikely paths to a part of their own ("NAME.cold"),
-which a run enters in the middle rather than at its start, where the trace of the functions
-would see it: those whose code the run executes are listed too, so that they are placed with
-the rest of the run's code rather than in a window of their own.
+the zero-filled data touched more pages.
+
+The compiler moves a function's unlikely paths to a part of their own ("NAME.cold"), which a run
+enters in the middle rather than at its start, where the trace of the functions would see it:
+those whose code the run executes are listed too, so that they are placed with the rest of the
+run's code rather than in a window of their own.
 
 Usage: touched_data.py PROGRAM TRACE
 """
@@ -57,10 +59,10 @@ class Touched:
     def __init__(self, objects):
         self.objects = objects
         self.starts = [address for address, _, _ in objects]
+        self.sizes = {name: size for _, size, name in objects}
         self.names = []
         self.seen = set()
         self.written = set()
-        self.sizes = {}
 
     def written_first(self, among):
         """The names, those in `among` that are written first (the small ones, then any as large
@@ -81,7 +83,6 @@ class Touched:
                     self.names.append(name)
                 if written:
                     self.written.add(name)
-                self.sizes[name] = size
 
 
 def main():

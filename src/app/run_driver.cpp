@@ -51,7 +51,8 @@ void RunDriver::run() {
 
     step_ = RunStep::Solve;
     StageSolution solution;
-    solveBackward(problem, solution);
+    // The report needs no tie sets: only the views follow them.
+    solveBackward(problem, solution, TieSets::Skip);
     traceRoute(problem, solution);
 
     step_ = RunStep::WriteReport;

@@ -17,6 +17,7 @@ double candidateSum(const StageProblem& problem, const StageSolution& solution, 
 }
 
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.
+template <bool KEEP_TIES>
 void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) {
     const int i = tableIndex(problem.stageCount - 1.0f);
     const std::int16_t destination = problem.nodeLabel[tableIndex(problem.stageCount)][1];
@@ -24,7 +25,7 @@ void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) 
         const int j = tableIndex(node);
         solution.costToGo[i][j] = problem.branchCost[i][j][1];
         solution.nextLabel[i][j] = destination;
-        if (problem.nodeCount[tableIndex(problem.stageCount)] >= 1.0f) {
+        if (KEEP_TIES && problem.nodeCount[tableIndex(problem.stageCount)] >= 1.0f) {
             solution.bestNext[i][j] = 1U << 1;
         }
     }
@@ -57,6 +58,7 @@ std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solu
 // rounding would be infinite does not fit in the table (Overflow).
 // A fractional stage count can round a stage and the next one to the same index: the stage is
 // then summed onto itself, and a row's sums read its own cost as the choice changes it.
+template <bool KEEP_TIES>
 void solveStage(const StageProblem& problem, StageSolution& solution, float stage) {
     const int i = tableIndex(stage);
     const int next = tableIndex(stage + 1.0f);
@@ -83,18 +85,30 @@ void solveStage(const StageProblem& problem, StageSolution& solution, float stag
             label = better ? problem.nodeLabel[next][k] : label;
             chosen = better ? k : chosen;
         }
-        solution.bestNext[i][j] =
-            bestNextSet(problem, solution, i, j, next, chosen, ontoItself ? nullptr : sums);
+        if (KEEP_TIES) {
+            solution.bestNext[i][j] =
+                bestNextSet(problem, solution, i, j, next, chosen, ontoItself ? nullptr : sums);
+        }
+    }
+}
+
+// Apart, so that the run's code holds only its own form.
+template <bool KEEP_TIES>
+[[gnu::noinline]] void solveStages(const StageProblem& problem, StageSolution& solution) {
+    solveLastBranchStage<KEEP_TIES>(problem, solution);
+    const float lastStep = problem.stageCount - 2.0f;
+    for (float step = 1.0f; step <= lastStep; step += 1.0f) {
+        solveStage<KEEP_TIES>(problem, solution, problem.stageCount - step - 1.0f);
     }
 }
 
 }  // namespace
 
-void solveBackward(const StageProblem& problem, StageSolution& solution) {
-    solveLastBranchStage(problem, solution);
-    const float lastStep = problem.stageCount - 2.0f;
-    for (float step = 1.0f; step <= lastStep; step += 1.0f) {
-        solveStage(problem, solution, problem.stageCount - step - 1.0f);
+void solveBackward(const StageProblem& problem, StageSolution& solution, TieSets ties) {
+    if (ties == TieSets::Keep) {
+        solveStages<true>(problem, solution);
+    } else {
+        solveStages<false>(problem, solution);
     }
 }
 

@@ -27,7 +27,8 @@ struct StageSolution {
     // bestNext[i][j]: bit k for each node k of stage i+1 whose candidate the recursion finds
     // exactly equal to the stored costToGo[i][j] (the stored single-precision value against the
     // unrounded sum, as it compares them), and always for the node it chose. The report reads
-    // none of it; the views list every least-cost route through these sets.
+    // none of it, and a run leaves it zero; the views list every least-cost route through these
+    // sets.
     std::uint16_t bestNext[TABLE_SIZE][TABLE_SIZE] = {};
 };
 

@@ -142,13 +142,15 @@ class BackwardSolverOverflow : public ::testing::TestWithParam<OverflowCase> {};
 
 TEST_P(BackwardSolverOverflow, OnlyAStoredSumBeyondSinglePrecisionFails) {
     const StageProblem problem = makeProblem(GetParam().network);
-    StageSolution solution;
-    if (GetParam().overflows) {
-        EXPECT_EQ(testing::failureOf([&] { solveBackward(problem, solution); }),
-                  static_cast<int>(FailureCode::Overflow));
-    } else {
-        solveBackward(problem, solution);
-        EXPECT_EQ(solution.costToGo[1][1], GetParam().cost);
+    for (const TieSets ties : {TieSets::Keep, TieSets::Skip}) {
+        StageSolution solution;
+        if (GetParam().overflows) {
+            EXPECT_EQ(testing::failureOf([&] { solveBackward(problem, solution, ties); }),
+                      static_cast<int>(FailureCode::Overflow));
+        } else {
+            solveBackward(problem, solution, ties);
+            EXPECT_EQ(solution.costToGo[1][1], GetParam().cost);
+        }
     }
 }
 
@@ -304,7 +306,8 @@ int nodeWithLabel(const StageProblem& problem, int stage, std::int16_t label) {
 
 void checkAgainstShortestPaths(const StageProblem& problem, bool distinctLabels) {
     StageSolution solution;
-    solveBackward(problem, solution);
+    // As a run solves: without the tie sets.
+    solveBackward(problem, solution, TieSets::Skip);
     traceRoute(problem, solution);
     const int stages = static_cast<int>(problem.stageCount);
     const auto distance = shortestToDestination(problem);

@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         BestNextCase{"a stage summed onto itself", stageOntoItself(), 2, 1, {1, 2}}),
     [](const auto& param) { return std::to_string(param.index); });
 
+// A run skips the sets: the same costs and labels, every set left empty.
+TEST_P(BestNext, SkippedSetsLeaveTheRecursionAsItIs) {
+    const BestNextCase& c = GetParam();
+    StageSolution kept;
+    solveBackward(c.problem, kept, TieSets::Keep);
+    StageSolution skipped;
+    solveBackward(c.problem, skipped, TieSets::Skip);
+    for (int i = 0; i < TABLE_SIZE; ++i) {
+        for (int j = 0; j < TABLE_SIZE; ++j) {
+            EXPECT_EQ(skipped.costToGo[i][j], kept.costToGo[i][j]) << c.name << " " << i << j;
+            EXPECT_EQ(skipped.nextLabel[i][j], kept.nextLabel[i][j]) << c.name << " " << i << j;
+            EXPECT_EQ(skipped.bestNext[i][j], 0) << c.name << " " << i << j;
+        }
+    }
+}
+
 TEST(BestNext, TheChoiceIsAlwaysInTheSet) {
     const StageProblem problem = roundingProblem();
     StageSolution solution;

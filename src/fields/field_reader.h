@@ -112,7 +112,8 @@ class FieldReader {
     // up to the end of what it holds stays inside the buffer and has no byte left unset.
     static constexpr char STOP_BYTE = '\0';
     static constexpr std::size_t STOP_BYTES = 8;
-    std::array<char, FIELD_BUFFER_SIZE + STOP_BYTES> buffer_;
+    // On a cache line's start: the kernel copies a block into it faster than to an odd place.
+    alignas(64) std::array<char, FIELD_BUFFER_SIZE + STOP_BYTES> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;

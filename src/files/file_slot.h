@@ -112,7 +112,8 @@ class FileSlot : public ByteSource {
     // Open for writing, a disk file (State::Writing, Target::File, no character device), kept
     // as one flag for the test of every item.
     bool diskFileWriting_ = false;
-    std::array<char, FILE_BUFFER_SIZE> buffer_{};
+    // On a cache line's start: the kernel copies a block out of it faster than from an odd place.
+    alignas(64) std::array<char, FILE_BUFFER_SIZE> buffer_{};
     std::size_t fill_ = 0;
 };
 

@@ -5,7 +5,8 @@
 # largest network the tables hold (tests/data/largest.dat), the same with a 1 MiB title, and
 # the same with 1 MiB of blanks between its fields. For each it prints
 #   - the median and the 10th-90th percentiles of the per-round ratios wayp/floor, wayp/rules
-#     and wayp/cat (paired rounds in shuffled order: bench/rounds.cpp);
+#     and wayp/cat (paired rounds in shuffled order, bench/rounds.cpp: wayp, the floor and cat
+#     in one set of rounds, wayp and the floor with the rules in another);
 #   - the peak resident memory of each program;
 #   - the system calls of each (strace -c), and wayp's by name;
 #   - how wayp uses its files (bench/syscalls.py on an strace log: 512-byte blocks to the result
@@ -128,11 +129,15 @@ for data in largest.dat title.dat blanks.dat; do
   output_bytes=$(wc -c <"$data.stdout")
   cp "$data.stdout" "$data.report"
 
+  # The floor and the floor with the rules are one program: a run of it right after the other
+  # finds its code warm and is faster, so the two never share rounds.
   timings=$("${clean_env[@]}" ./rounds "$rounds" \
     wayp "$data.input" "$data.stdout" "$wayp" \; \
     floor "$data.input" floor.stdout "$floor" "$result_bytes" "$output_bytes" \; \
-    rules "$data.input" rules.stdout "$floor" --rules "$result_bytes" "$output_bytes" \; \
     cat "$data.report" cat.stdout "$cat" \;)
+  rules_timings=$("${clean_env[@]}" ./rounds "$rounds" \
+    wayp "$data.input" "$data.stdout" "$wayp" \; \
+    rules "$data.input" rules.stdout "$floor" --rules "$result_bytes" "$output_bytes" \;)
   wayp_calls=$(count_calls "$data.input" "$data.stdout" "wayp-$data.strace" "$wayp")
   floor_calls=$(count_calls "$data.input" floor.stdout "floor-$data.strace" "$floor" \
     "$result_bytes" "$output_bytes")
@@ -148,7 +153,7 @@ for data in largest.dat title.dat blanks.dat; do
   target=$ignored_ratio_target
   [ "$data" = largest.dat ] && target=$floor_ratio_target
   read -r _ _ floor_median floor_low floor_high < <(grep '^ratio wayp/floor' <<<"$timings")
-  read -r _ _ rules_median rules_low rules_high < <(grep '^ratio wayp/rules' <<<"$timings")
+  read -r _ _ rules_median rules_low rules_high < <(grep '^ratio wayp/rules' <<<"$rules_timings")
   read -r _ _ cat_median cat_low cat_high < <(grep '^ratio wayp/cat' <<<"$timings")
   verdict=ok
   python3 -c "import sys; sys.exit(0 if $floor_median <= $target else 1)" || verdict=MISSED
@@ -162,7 +167,8 @@ for data in largest.dat title.dat blanks.dat; do
   show "$(printf '%-12s %-8s %s' 'wayp/cat' "$cat_median" "(p10-p90 $cat_low-$cat_high)")"
   [ "$verdict" = ok ] || status=1
   for program in wayp floor rules cat; do
-    time_ms=$(awk -v p="$program" '$1 == "time" && $2 == p { print $3 }' <<<"$timings")
+    time_ms=$(awk -v p="$program" '$1 == "time" && $2 == p { print $3 }' \
+      <<<"$([ "$program" = rules ] && echo "$rules_timings" || echo "$timings")")
     rss_var=${program}_rss
     rss=${!rss_var}
     calls_var=${program}_calls

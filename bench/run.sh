@@ -167,8 +167,9 @@ for data in largest.dat title.dat blanks.dat; do
   show "$(printf '%-12s %-8s %s' 'wayp/cat' "$cat_median" "(p10-p90 $cat_low-$cat_high)")"
   [ "$verdict" = ok ] || status=1
   for program in wayp floor rules cat; do
-    time_ms=$(awk -v p="$program" '$1 == "time" && $2 == p { print $3 }' \
-      <<<"$([ "$program" = rules ] && echo "$rules_timings" || echo "$timings")")
+    measured=$timings
+    [ "$program" = rules ] && measured=$rules_timings
+    time_ms=$(awk -v p="$program" '$1 == "time" && $2 == p { print $3 }' <<<"$measured")
     rss_var=${program}_rss
     rss=${!rss_var}
     calls_var=${program}_calls

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "channels/text_channel.h"
 #include "failure/run_error.h"
 #include "fields/field_reader.h"
 #include "fuzz_check.h"
@@ -24,6 +23,7 @@
 #include "solver/route_tracer.h"
 #include "solver/stage_problem.h"
 #include "support/memory_source.h"
+#include "text/text_channel.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include "fuzz_check.h"
 #include "keys/key.h"
 #include "keys/key_decoder.h"
-#include "keys/stream_key_source.h"
-#include "platform/key_source.h"
+#include "keys/key_source.h"
 #include "platform/screen.h"
+#include "platform/stream_key_source.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
 

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "views/view_command.h"
+#include "app/view_driver.h"
 
 namespace wayp {
 

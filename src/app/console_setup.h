@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/stream_glyphs.h"
+#include "text/stream_glyphs.h"
 
 namespace wayp {
 

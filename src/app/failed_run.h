@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/failure_report.h"
 #include "app/keyboard.h"
 #include "channels/console_channel.h"
-#include "failure/failure_report.h"
 #include "files/file_slot.h"
 #include "platform/standard_streams.h"
 

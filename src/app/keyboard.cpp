@@ -5,14 +5,14 @@
 
 #include "app/typed_answer.h"
 #include "entry/line_editor.h"
-#include "keys/stream_key_source.h"
 #include "platform/posix_keyboard.h"
 #include "platform/raw_mode.h"
+#include "platform/stream_key_source.h"
 
 namespace wayp {
 
 Keyboard::Keyboard(const Terminal& terminal, const ConsoleSetup& setup, StandardStreams& streams,
-                   ConsoleChannel& console)
+                   ConsoleChannel& console, std::function<void()> windowEvent)
     : console_(console), setup_(setup), terminal_(&terminal) {
     if (setup.keysFromTerminal && !terminal.present()) {
         inputTerminal_.emplace(0, TerminalFacts{{}, false, isAddressableTerm(std::getenv("TERM"))});
@@ -20,7 +20,7 @@ Keyboard::Keyboard(const Terminal& terminal, const ConsoleSetup& setup, Standard
     }
     if (setup.keysFromTerminal) {
         keys_ = std::make_unique<PosixKeyboard>(0, terminal_->eraseByte(), terminal_->addressable(),
-                                                terminal_->utf8());
+                                                terminal_->utf8(), std::move(windowEvent));
     } else {
         keys_ = std::make_unique<StreamKeySource>(streams);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,8 +9,8 @@
 #include "app/console_setup.h"
 #include "app/run_driver.h"
 #include "channels/console_channel.h"
-#include "files/keyboard_device.h"
-#include "platform/key_source.h"
+#include "entry/keyboard_device.h"
+#include "keys/key_source.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
@@ -19,8 +20,9 @@ namespace wayp {
 // standard input's byte by byte; and the names given beforehand, typed with them.
 class Keyboard {
   public:
+    // `windowEvent` is called when a resize or a continue interrupts the wait for a key.
     Keyboard(const Terminal& terminal, const ConsoleSetup& setup, StandardStreams& streams,
-             ConsoleChannel& console);
+             ConsoleChannel& console, std::function<void()> windowEvent);
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 

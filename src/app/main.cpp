@@ -10,20 +10,20 @@
 #include "app/command_line.h"
 #include "app/console_setup.h"
 #include "app/failed_run.h"
+#include "app/failure_report.h"
 #include "app/keyboard.h"
 #include "app/run_driver.h"
+#include "app/view_driver.h"
 #include "channels/result_file_channel.h"
+#include "entry/keyboard_device.h"
 #include "failure/break_request.h"
-#include "failure/failure_report.h"
 #include "files/file_slot.h"
-#include "files/keyboard_device.h"
 #include "platform/null_screen.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_screen.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
-#include "views/view_command.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ int runDialogue(const std::vector<std::string>& givenNames) {
     const std::unique_ptr<Screen> screen = makeScreen(terminal);
     ConsoleChannel console(*screen, setup.standardOutputMode ? &streams : nullptr,
                            setup.consoleGlyphs);
-    Keyboard keyboard(terminal, setup, streams, console);
+    // A wait for a key that a resize or a continue interrupted sets the screen right first.
+    Keyboard keyboard(terminal, setup, streams, console, [&screen] { screen->flush(); });
     KeyboardDevice keyboardDevice(streams, console, keyboard.terminalKeyReader(),
                                   [] { std::raise(SIGINT); });
 
@@ -88,7 +89,8 @@ int runAction(const CommandAction& action) {
         return runDialogue(dialogue->names);
     }
     if (const auto* view = std::get_if<command::View>(&action)) {
-        return runView(view->kind, view->data);
+        PosixStandardStreams streams;
+        return runView(view->kind, view->data, streams);
     }
     if (std::holds_alternative<command::Help>(action)) {
         return writeText(stdout, helpText(), 0);

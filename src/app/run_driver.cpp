@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "fields/field_reader.h"
 #include "report/result_report.h"
 #include "solver/backward_solver.h"
 #include "solver/problem_loader.h"
@@ -10,15 +9,6 @@
 #include "solver/stage_problem.h"
 
 namespace wayp {
-namespace {
-
-// The problem is built straight into the caller's object: no copy of its tables on the stack.
-StageProblem readProblem(FileSlot& slot) {
-    FieldReader reader(slot);
-    return loadProblem(reader);
-}
-
-}  // namespace
 
 RunDriver::RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
                      ResultFileChannel& resultFile)
@@ -41,6 +31,7 @@ void RunDriver::run() {
     step_ = RunStep::OpenDataFile;
     slot_.openDataFile(dataFileName_);
     step_ = RunStep::LoadProblem;
+    // Built straight into this frame's object: no copy of its tables on the stack.
     const StageProblem problem = readProblem(slot_);
     step_ = RunStep::CloseDataFile;
     slot_.closeFile();

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "keys/key_source.h"
 #include "keys/utf8_keys.h"
-#include "platform/key_source.h"
 
 namespace wayp {
 

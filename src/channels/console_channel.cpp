@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "channels/cp437.h"
 #include "failure/run_error.h"
 #include "files/system_errors.h"
+#include "text/cp437.h"
 
 namespace wayp {
 

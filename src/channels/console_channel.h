@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "channels/stream_glyphs.h"
-#include "channels/text_channel.h"
 #include "failure/failure_code.h"
 #include "platform/screen.h"
 #include "platform/standard_streams.h"
+#include "text/stream_glyphs.h"
+#include "text/text_channel.h"
 
 namespace wayp {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "channels/console_channel.h"
-#include "channels/text_channel.h"
 #include "files/file_slot.h"
+#include "text/text_channel.h"
 
 namespace wayp {
 

@@ -6,7 +6,7 @@
 
 #include "channels/console_channel.h"
 #include "keys/editing_keys.h"
-#include "platform/key_source.h"
+#include "keys/key_source.h"
 
 namespace wayp {
 

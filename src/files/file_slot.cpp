@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <iterator>
 
-#include "channels/cp437.h"
 #include "failure/run_error.h"
 #include "files/device_table.h"
 #include "files/system_errors.h"
+#include "text/cp437.h"
 
 namespace wayp {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "channels/short_copy.h"
-#include "channels/stream_glyphs.h"
 #include "failure/failure_code.h"
 #include "fields/byte_source.h"
 #include "files/file_names.h"
 #include "platform/file_system.h"
+#include "text/short_copy.h"
+#include "text/stream_glyphs.h"
 
 namespace wayp {
 

@@ -1,6 +1,6 @@
 #include "keys/utf8_keys.h"
 
-#include "channels/cp437.h"
+#include "text/cp437.h"
 
 namespace wayp {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numbers/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace wayp {
 

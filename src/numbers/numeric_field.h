@@ -5,7 +5,7 @@
 #include <optional>
 #include <variant>
 
-#include "numbers/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace wayp {
 

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "channels/short_copy.h"
-#include "channels/text_channel.h"
 #include "numbers/field_writing.h"
-#include "numbers/fixed_text.h"
 #include "numbers/numeric_field.h"
+#include "text/fixed_text.h"
+#include "text/short_copy.h"
+#include "text/text_channel.h"
 
 namespace wayp {
 

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/window_events.h"
+#include <utility>
 
 namespace wayp {
 
-PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8)
-    : fd_(fd), decoder_(eraseByte, decodeSequences), utf8_(utf8) {}
+PosixKeyboard::PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8,
+                             std::function<void()> windowEvent)
+    : fd_(fd),
+      decoder_(eraseByte, decodeSequences),
+      utf8_(utf8),
+      windowEvent_(std::move(windowEvent)) {}
 
 Key PosixKeyboard::readKey() {
     for (;;) {
@@ -70,7 +73,9 @@ PosixKeyboard::Wait PosixKeyboard::waitForInput(int timeoutMs) {
             return Wait::Failed;
         }
         // A resize or a continue: the window is set right before the next key.
-        handleWindowEvents();
+        if (windowEvent_) {
+            windowEvent_();
+        }
     }
 }
 

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "keys/key_decoder.h"
+#include "keys/key_source.h"
 #include "keys/utf8_keys.h"
-#include "platform/key_source.h"
 
 namespace wayp {
 
@@ -17,7 +18,10 @@ class PosixKeyboard : public KeySource {
     // `eraseByte`: the terminal's erase character (termios VERASE). `decodeSequences` false:
     // each byte is a key, for a terminal that cannot be addressed (TERM=dumb). `utf8`: the
     // terminal sends UTF-8, and a typed character arrives as its code page 437 byte.
-    PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8 = false);
+    // `windowEvent`: called when a signal interrupts the wait for a key (a resize, a continue),
+    // so that the screen is set right before the next key comes.
+    PosixKeyboard(int fd, unsigned char eraseByte, bool decodeSequences, bool utf8 = false,
+                  std::function<void()> windowEvent = {});
 
     // The end of input, and an error such as EIO when the terminal has gone, give EndOfInput
     // (after any Esc still pending), from then on.
@@ -34,6 +38,7 @@ class PosixKeyboard : public KeySource {
     KeyDecoder decoder_;
     bool utf8_;
     Utf8Keys characters_;
+    std::function<void()> windowEvent_;
     std::array<unsigned char, 64> buffer_{};
     std::size_t next_ = 0;
     std::size_t end_ = 0;

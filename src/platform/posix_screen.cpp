@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "channels/cp437.h"
 #include "platform/terminal_restore.h"
 #include "platform/window_events.h"
 #include "platform/write_all.h"
+#include "text/cp437.h"
 
 namespace wayp {
 namespace {
@@ -46,11 +46,6 @@ PosixScreen::PosixScreen(Terminal& terminal)
     }
     terminal.noteScreenSetUp();
     recordState();
-    setWindowEventHandler([this] { flush(); });
-}
-
-PosixScreen::~PosixScreen() {
-    setWindowEventHandler(nullptr);
 }
 
 void PosixScreen::followWindow() {

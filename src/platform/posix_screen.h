@@ -19,12 +19,11 @@ namespace wayp {
 // The screen keeps a copy of its cells. After a resize it reads the size again, sets the scroll
 // region for the window as it now is and draws the cells again; after a continue (the shell
 // may have written over it) it draws them again too. It does so at the next flush or
-// followWindow(), and while a key is awaited (window_events.h).
+// followWindow(), which the keyboard's owner also has it do while a key is awaited.
 class PosixScreen : public Screen {
   public:
     // The terminal must outlive the screen; it sends the screen reset when it goes away.
     explicit PosixScreen(Terminal& terminal);
-    ~PosixScreen() override;
     PosixScreen(const PosixScreen&) = delete;
     PosixScreen& operator=(const PosixScreen&) = delete;
 

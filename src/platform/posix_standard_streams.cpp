@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "channels/short_copy.h"
 #include "platform/write_all.h"
+#include "text/short_copy.h"
 
 namespace wayp {
 
@@ -69,6 +69,10 @@ int PosixStandardStreams::writeWithHeld(std::string_view bytes) {
     joined += bytes;
     setHeldCount(0);
     return send(joined.data(), joined.size());
+}
+
+void writeStandardError(std::string_view line) {
+    writeAll(STDERR_FILENO, line.data(), line.size());
 }
 
 int PosixStandardStreams::flushOutput() {

@@ -61,4 +61,7 @@ class PosixStandardStreams : public StandardStreams {
     bool inputFailed_ = false;
 };
 
+// One line for standard error, written at once (standard error holds nothing back).
+void writeStandardError(std::string_view line);
+
 }  // namespace wayp

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "channels/short_copy.h"
+#include "text/short_copy.h"
 
 namespace wayp {
 

@@ -85,7 +85,7 @@ void resumeTerminal() noexcept {
     const int fd = recordedFd;
     const int length = screenStateLength;
     if (fd >= 0 && screenSetUp != 0 && length > 0) {
-        writeAll(fd, screenState, static_cast<std::size_t>(length));
+        writeOnce(fd, screenState, static_cast<std::size_t>(length));
     }
     const int raw = rawFd;
     if (raw >= 0) {
@@ -100,7 +100,7 @@ void restoreTerminal() noexcept {
     const int fd = recordedFd;
     if (fd >= 0) {
         if (screenSetUp != 0) {
-            writeAll(fd, SCREEN_RESET, sizeof(SCREEN_RESET) - 1);
+            writeOnce(fd, SCREEN_RESET, sizeof(SCREEN_RESET) - 1);
         }
         if (haveModes != 0) {
             // At once, not after draining: a handler must not wait on a stuck terminal.

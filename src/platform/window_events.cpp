@@ -1,7 +1,6 @@
 #include "platform/window_events.h"
 
 #include <atomic>
-#include <utility>
 
 namespace wayp {
 namespace {
@@ -10,11 +9,6 @@ namespace {
 std::atomic<bool> resizedFlag{false};
 std::atomic<bool> continuedFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-
-std::function<void()>& eventHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
 
 }  // namespace
 
@@ -28,16 +22,6 @@ void noteContinued() noexcept {
 
 WindowEvents takeWindowEvents() noexcept {
     return {resizedFlag.exchange(false), continuedFlag.exchange(false)};
-}
-
-void setWindowEventHandler(std::function<void()> handler) {
-    eventHandler() = std::move(handler);
-}
-
-void handleWindowEvents() {
-    if (eventHandler()) {
-        eventHandler()();
-    }
 }
 
 }  // namespace wayp

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace wayp {
 
 // What happened to the window behind the drawing code's back, as signal handlers note it:
@@ -17,11 +15,5 @@ void noteWindowResized() noexcept;
 void noteContinued() noexcept;
 // The events noted since the last call, which are then forgotten.
 WindowEvents takeWindowEvents() noexcept;
-
-// The drawing code that takes the events up: the screen sets it while it lives (an empty
-// function clears it), and a wait for a key that a signal interrupted calls it, so that the
-// window is set right before the next key comes.
-void setWindowEventHandler(std::function<void()> handler);
-void handleWindowEvents();
 
 }  // namespace wayp

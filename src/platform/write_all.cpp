@@ -31,4 +31,9 @@ bool writeAll(int fd, const char* data, std::size_t size) noexcept {
     return true;
 }
 
+void writeOnce(int fd, const char* data, std::size_t size) noexcept {
+    const ssize_t taken = ::write(fd, data, size);
+    static_cast<void>(taken);
+}
+
 }  // namespace wayp

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "channels/short_copy.h"
 #include "files/file_slot.h"
 #include "numbers/numeric_template.h"
 #include "report/both_channels.h"
+#include "text/short_copy.h"
 
 namespace wayp {
 

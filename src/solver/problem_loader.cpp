@@ -25,6 +25,11 @@ void checkNodeCount(float count) {
 
 }  // namespace
 
+StageProblem readProblem(ByteSource& data) {
+    FieldReader reader(data);
+    return loadProblem(reader);
+}
+
 StageProblem loadProblem(FieldReader& reader) {
     StageProblem problem;
     reader.skipTextField();  // the title

@@ -10,5 +10,7 @@ namespace wayp {
 // Nothing after the last label is read. A stage count below 1 or above MAX_INDEX, or a node count
 // above MAX_INDEX, does not fit the tables and raises SubscriptOutOfRange as soon as it is read.
 StageProblem loadProblem(FieldReader& reader);
+// The same from the data file's bytes, the one way the run and the views read a problem.
+StageProblem readProblem(ByteSource& data);
 
 }  // namespace wayp

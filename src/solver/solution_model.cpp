@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "report/result_report.h"
-
 namespace wayp {
 namespace {
 

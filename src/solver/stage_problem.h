@@ -10,6 +10,10 @@ namespace wayp {
 inline constexpr int MAX_INDEX = 10;
 inline constexpr int TABLE_SIZE = MAX_INDEX + 1;
 
+// A branch cost above this is the data file's way of saying "no branch": the report shows it
+// as eight blanks.
+inline constexpr double NO_BRANCH_THRESHOLD = 9999999.99;
+
 // One stagecoach network as the data file gives it; every entry zero before loading.
 struct StageProblem {
     float stageCount = 0;

@@ -10,7 +10,7 @@
 
 #include "failure/break_request.h"
 #include "failure/run_error.h"
-#include "keys/stream_key_source.h"
+#include "platform/stream_key_source.h"
 #include "support/failure_of.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"

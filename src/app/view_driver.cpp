@@ -1,16 +1,12 @@
-#include "views/view_command.h"
+#include "app/view_driver.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "failure/run_error.h"
-#include "fields/field_reader.h"
 #include "files/file_slot.h"
 #include "files/system_errors.h"
 #include "platform/posix_file_system.h"
-#include "platform/write_all.h"
+#include "platform/posix_standard_streams.h"
 #include "solver/backward_solver.h"
 #include "solver/problem_loader.h"
 #include "solver/route_tracer.h"
@@ -28,11 +24,7 @@ StageProblem readProblem(const std::string& dataName) {
     PosixFileSystem files;
     FileSlot slot(files, nullptr);
     slot.openDataFile(dataName);
-    StageProblem problem;
-    {
-        FieldReader reader(slot);
-        problem = loadProblem(reader);
-    }
+    const StageProblem problem = readProblem(slot);
     slot.closeFile();
     return problem;
 }
@@ -51,12 +43,16 @@ std::string render(ViewKind kind, const StageProblem& problem, const SolutionMod
 
 // Standard output fails as it does for the run: a reader that stops early (a closed pipe) is
 // no failure, a full disk is Disk full, a hardware fault its own failure.
-void writeView(const std::string& text) {
-    errno = 0;  // stays 0 when a write takes nothing without an error
-    if (writeAll(STDOUT_FILENO, text.data(), text.size())) {
+void writeView(const std::string& text, StandardStreams& streams) {
+    int error = streams.writeOutput(text);
+    const int flushError = streams.flushOutput();
+    if (error == 0) {
+        error = flushError;
+    }
+    if (error == 0) {
         return;
     }
-    if (const auto failure = standardOutputFailureForError(errno)) {
+    if (const auto failure = standardOutputFailureForError(error)) {
         throw RunError(*failure);
     }
 }
@@ -79,18 +75,17 @@ std::string printableName(const std::string& name) {
 
 }  // namespace
 
-int runView(ViewKind kind, const std::string& dataName) {
+int runView(ViewKind kind, const std::string& dataName, StandardStreams& streams) {
     // The top of a view: the one place its failure is caught and reported.
     try {
         const StageProblem problem = readProblem(dataName);
         StageSolution solution;
         solveBackward(problem, solution);
         traceRoute(problem, solution);
-        writeView(render(kind, problem, buildSolutionModel(problem, solution)));
+        writeView(render(kind, problem, buildSolutionModel(problem, solution)), streams);
     } catch (const RunError& error) {
-        const std::string line =
-            "wayp: " + printableName(dataName) + ": " + std::string(error.message()) + "\n";
-        writeAll(STDERR_FILENO, line.data(), line.size());
+        writeStandardError("wayp: " + printableName(dataName) + ": " +
+                           std::string(error.message()) + "\n");
         return error.code();
     }
     return 0;

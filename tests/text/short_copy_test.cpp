@@ -1,4 +1,4 @@
-#include "channels/short_copy.h"
+#include "text/short_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/key_source.h"
+#include "keys/key_source.h"
 #include "platform/standard_streams.h"
 
 namespace wayp {

@@ -1,4 +1,4 @@
-#include "failure/failure_report.h"
+#include "app/failure_report.h"
 
 #include <gtest/gtest.h>
 

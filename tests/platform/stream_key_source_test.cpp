@@ -1,4 +1,4 @@
-#include "keys/stream_key_source.h"
+#include "platform/stream_key_source.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "channels/short_copy.h"
+#include "text/short_copy.h"
 
 namespace wayp {
 

@@ -1,4 +1,4 @@
-#include "files/keyboard_device.h"
+#include "entry/keyboard_device.h"
 
 #include <string>
 #include <utility>

@@ -102,18 +102,6 @@ count_calls() {
   printf '%s' "$(awk '$1 ~ /^[0-9.]+$/ && NF >= 5 && $NF == "total" { print $4 }' "$log")"
 }
 
-# How the program is laid out: with lld, the functions of a run are placed together in the
-# order of layout/run-order.txt, which falls behind as the code changes.
-listed=$(grep -v '^#' "$root/layout/run-order.txt" | sort -u)
-gone=$(comm -23 <(printf '%s\n' "$listed") <(nm --defined-only "$wayp" | awk '{ print $3 }' | sort -u) |
-  wc -l)
-if grep -q -- '--symbol-ordering-file' "$root/build-release/CMakeFiles/wayp.dir/link.txt"; then
-  show "== layout: lld, $(wc -l <<<"$listed") functions and data of a run placed together;" \
-    "$gone of them no longer in the program (layout/make-run-order.sh renews the list)"
-else
-  show "== layout: the default linker's (lld not found): the functions of a run are not placed together"
-fi
-
 for data in largest.dat title.dat blanks.dat; do
   printf '%s\r%s\r' "$data" out.rlt >"$data.input"
   setsid -w "${clean_env[@]}" "$wayp" <"$data.input" >"$data.stdout" || {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -9,7 +10,6 @@
 #include "fields/byte_source.h"
 #include "files/file_names.h"
 #include "platform/file_system.h"
-#include "text/short_copy.h"
 #include "text/stream_glyphs.h"
 
 namespace wayp {
@@ -58,7 +58,7 @@ class FileSlot : public ByteSource {
             // The copy comes last, so that nothing waits on it.
             char* const to = buffer_.data() + fill_;
             fill_ += bytes.size();
-            copyShort(to, bytes.data(), bytes.size());
+            std::copy_n(bytes.data(), bytes.size(), to);
             return;
         }
         writeTextAtLength(bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include "numbers/field_writing.h"
 #include "numbers/numeric_field.h"
 #include "text/fixed_text.h"
-#include "text/short_copy.h"
 #include "text/text_channel.h"
 
 namespace wayp {
@@ -134,7 +134,7 @@ inline bool fillFittingInto(char* out, const NumericTemplate& tmpl, Values... va
         return false;
     }
     const std::string_view picture = tmpl.picture();
-    copyShort(out, picture.data(), picture.size());
+    std::copy_n(picture.data(), picture.size(), out);
     // The values go into fields 0, 1, ... in turn: && takes its operands from the left.
     std::size_t index = 0;
     return (tmpl.setIntoPicture(out, index++, values) && ...);

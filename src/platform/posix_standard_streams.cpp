@@ -3,11 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "platform/write_all.h"
-#include "text/short_copy.h"
 
 namespace wayp {
 
@@ -57,7 +57,7 @@ int PosixStandardStreams::writeOutputPastRoom(std::string_view bytes) {
         return writeWithHeld(bytes);
     }
     // Standard output goes out in blocks; whoever waits for a reader flushes first.
-    copyShort(held_.get() + held, bytes.data(), bytes.size());
+    std::copy_n(bytes.data(), bytes.size(), held_.get() + held);
     setHeldCount(0);
     return send(held_.get(), held + bytes.size());
 }

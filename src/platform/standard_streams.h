@@ -1,10 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
-
-#include "text/short_copy.h"
 
 namespace wayp {
 
@@ -29,7 +28,7 @@ class StandardStreams {
         // Inline for the common case, bytes that fit in the room the stream has set aside: a
         // copy, which meets no write and so has no failure to tell.
         if (bytes.size() < heldRoom_) [[likely]] {
-            copyShort(heldNext_, bytes.data(), bytes.size());
+            std::copy_n(bytes.data(), bytes.size(), heldNext_);
             heldNext_ += bytes.size();
             heldRoom_ -= bytes.size();
             return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -7,7 +8,6 @@
 #include "files/file_slot.h"
 #include "numbers/numeric_template.h"
 #include "report/both_channels.h"
-#include "text/short_copy.h"
 
 namespace wayp {
 
@@ -55,7 +55,7 @@ class HeldLine {
     void closeRows(Lead lead) {
         noteWriteOut(lead, size_, LINE_END.size());
         if (size_ <= CAPACITY) {
-            copyShort(bytes_ + size_, LINE_END.data(), LINE_END.size());
+            std::copy_n(LINE_END.data(), LINE_END.size(), bytes_ + size_);
         }
     }
 
@@ -100,7 +100,7 @@ class HeldLine {
             return;
         }
         noteWriteOut(lead, size_, text.size());
-        copyShort(bytes_ + size_, text.data(), text.size());
+        std::copy_n(text.data(), text.size(), bytes_ + size_);
         size_ += text.size();
         if (plain) {
             plainEnd_ = size_;

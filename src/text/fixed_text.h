@@ -8,8 +8,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "text/short_copy.h"
-
 namespace wayp {
 
 // Text of at most CAPACITY bytes held in place, so that number texts are made without the heap.
@@ -34,7 +32,7 @@ class FixedText {
         if (text.size() > CAPACITY - size_) {
             throw std::length_error("fixed text full");
         }
-        copyShort(bytes_.data() + size_, text.data(), text.size());
+        std::copy_n(text.data(), text.size(), bytes_.data() + size_);
         size_ += text.size();
     }
     void append(std::size_t count, char c) {

@@ -31,10 +31,6 @@ class RunDriver {
   public:
     RunDriver(ConsoleChannel& console, NameEditing editing, FileSlot& slot,
               ResultFileChannel& resultFile);
-    // Both names edited alike.
-    RunDriver(ConsoleChannel& console, const LineEditing& editLine, FileSlot& slot,
-              ResultFileChannel& resultFile)
-        : RunDriver(console, NameEditing{editLine, editLine}, slot, resultFile) {}
 
     // Runs every step up to the end of a completed run, the process exit excepted.
     void run();

@@ -1,6 +1,5 @@
 #include "fields/byte_scan.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +8,14 @@
 #include "fields/byte_source.h"
 #include "fields/field_blanks.h"
 
-// On x86-64 the scans use the 32-byte vector instructions (AVX2) when the processor has them;
-// the program is built for the baseline processor, so they are compiled for those functions
-// alone and chosen at run time. Whether the processor has them is what the C library found out
-// at start (glibc's <sys/platform/x86.h>): asking the processor again (cpuid) costs a trip to the
-// hypervisor in a virtual machine, some 3 us each, more than the scans save on a small file.
-// Clang's C++ does not take that header (it spells its result type as C's _Bool), so a Clang
-// build uses the portable scans.
+// On x86-64 the scan of blanks uses the 32-byte vector instructions (AVX2) when the processor
+// has them: a data file may hold long runs of blanks between its fields, and a loop over them
+// byte by byte is then most of a run's time. The program is built for the baseline processor,
+// so they are compiled for those functions alone and chosen at run time. Whether the processor
+// has them is what the C library found out at start (glibc's <sys/platform/x86.h>): asking the
+// processor again (cpuid) costs a trip to the hypervisor in a virtual machine, more than the
+// scan saves on a small file. Clang's C++ does not take that header (it spells its result type
+// as C's _Bool), so a Clang build uses the byte loop.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     __has_include(<sys/platform/x86.h>)
 #define WAYP_VECTOR_SCAN 1
@@ -36,42 +36,21 @@ const char* findFirstOf(const char* at, const char* const end, std::string_view 
     return first;
 }
 
-namespace portable {
+const char* findTextEnd(const char* at, const char* const end, bool endByteStops) {
+    return endByteStops ? findFirstOf(at, end, std::string_view(",\r\n\x1A", 4))
+                        : findFirstOf(at, end, ",\r\n");
+}
 
-const char* pastBlanks(const char* at, const char* const end) {
-    // Eight blanks in a row, as one word.
-    constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
-    static_assert(FIELD_BLANK == 0x20);
-    // Four words, then one word at a time through long runs of blanks.
-    while (end - at >= 32) {
-        std::array<std::uint64_t, 4> words{};
-        std::memcpy(words.data(), at, sizeof words);
-        if (((words[0] ^ EIGHT_BLANKS) | (words[1] ^ EIGHT_BLANKS) | (words[2] ^ EIGHT_BLANKS) |
-             (words[3] ^ EIGHT_BLANKS)) != 0) {
-            break;
-        }
-        at += 32;
-    }
-    while (end - at >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, sizeof word);
-        if (word != EIGHT_BLANKS) {
-            break;
-        }
-        at += 8;
-    }
+namespace {
+
+const char* pastBlanksByBytes(const char* at, const char* const end) {
     while (at < end && *at == FIELD_BLANK) {
         ++at;
     }
     return at;
 }
 
-const char* findTextEnd(const char* at, const char* const end, bool endByteStops) {
-    return endByteStops ? findFirstOf(at, end, std::string_view(",\r\n\x1A", 4))
-                        : findFirstOf(at, end, ",\r\n");
-}
-
-}  // namespace portable
+}  // namespace
 
 #ifdef WAYP_VECTOR_SCAN
 namespace {
@@ -98,54 +77,10 @@ struct NotBlanks {
     }
 };
 
-// The bytes that end unquoted text. A byte x is a comma, CR or LF exactly when the table entry
-// for its low four bits is x itself (the shuffle gives 0 for a byte with the high bit set, which
-// none of them equals); the end-of-data byte shares its low bits with LF, so it is compared on
-// its own (LF stands in for it on a device: a second test of LF changes nothing).
-struct TextEnds {
-    // Vectors tested at once: a text passed over is most often one long run (a title).
-    static constexpr int STRIDE = 16;
-    static constexpr char NONE = static_cast<char>(0xFF);
-    __m256i table =
-        _mm256_setr_epi8(NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, '\n', NONE,
-                         ',', '\r', NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE,
-                         NONE, NONE, '\n', NONE, ',', '\r', NONE, NONE);
-    __m256i extra;
-    __m256i commas = _mm256_set1_epi8(',');
-    __m256i blanks = _mm256_set1_epi8(FIELD_BLANK);
-
-    __attribute__((target("avx2"))) explicit TextEnds(bool endByteStops)
-        : extra(_mm256_set1_epi8(endByteStops ? static_cast<char>(END_OF_DATA_BYTE) : '\n')) {}
-
-    // Whether one of the `COUNT` vectors at `at` may hold one: a comma, or any byte below a
-    // blank (the smallest byte of them all is found first, and the saturating difference from
-    // a blank is not zero just where it is below), so that text without control bytes passes
-    // in three instructions a vector; bits() tells for certain.
-    template <int COUNT>
-    __attribute__((target("avx2"))) bool mayHold(const char* at) const {
-        __m256i smallest = loadVector(at);
-        __m256i anyComma = _mm256_cmpeq_epi8(smallest, commas);
-        for (int i = 1; i < COUNT; ++i) {
-            const __m256i bytes = loadVector(at + i * VECTOR);
-            smallest = _mm256_min_epu8(smallest, bytes);
-            anyComma = _mm256_or_si256(anyComma, _mm256_cmpeq_epi8(bytes, commas));
-        }
-        const __m256i any = _mm256_or_si256(_mm256_subs_epu8(blanks, smallest), anyComma);
-        return _mm256_testz_si256(any, any) == 0;
-    }
-    __attribute__((target("avx2"))) std::uint32_t bits(const char* at) const {
-        const __m256i bytes = loadVector(at);
-        return bitsOf(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes),
-                                      _mm256_cmpeq_epi8(bytes, extra)));
-    }
-};
-
-// The first of the bytes `stops` names from `at` on (at least VECTOR bytes before `end`), a
-// vector at a time, the last one ending at `end` (the bytes it shares with those passed are none
-// of them).
-template <class Stops>
+// The first byte that is no blank from `at` on (at least VECTOR bytes before `end`), a vector at
+// a time, the last one ending at `end` (the bytes it shares with those passed are blanks).
 __attribute__((target("avx2"))) const char* firstByEachVector(const char* at, const char* const end,
-                                                              const Stops& stops) {
+                                                              const NotBlanks& stops) {
     for (; end - at >= VECTOR; at += VECTOR) {
         if (const std::uint32_t found = stops.bits(at); found != 0) {
             return at + std::countr_zero(found);
@@ -153,52 +88,6 @@ __attribute__((target("avx2"))) const char* firstByEachVector(const char* at, co
     }
     const std::uint32_t found = stops.bits(end - VECTOR);
     return found != 0 ? end - VECTOR + std::countr_zero(found) : end;
-}
-
-// The offset of the first of the bytes `stops` names in the Stops::STRIDE vectors at `at`, two
-// vectors at a time as one 64-bit mask; STRIDE * VECTOR when none of them holds one.
-template <class Stops>
-__attribute__((target("avx2"))) int firstInStride(const char* at, const Stops& stops) {
-    for (int i = 0; i + 2 < Stops::STRIDE; i += 2) {
-        const std::uint64_t found = stops.bits(at + i * VECTOR) |
-                                    std::uint64_t{stops.bits(at + (i + 1) * VECTOR)} << VECTOR;
-        if (found != 0) {
-            return i * VECTOR + std::countr_zero(found);
-        }
-    }
-    constexpr int LAST = (Stops::STRIDE - 2) * VECTOR;
-    return LAST + std::countr_zero(stops.bits(at + LAST) |
-                                   std::uint64_t{stops.bits(at + LAST + VECTOR)} << VECTOR);
-}
-
-// The first of the bytes `stops` names from `at` on (at least VECTOR bytes before `end`).
-// Stops::STRIDE vectors at a time while none may be there, the last of them ending at `end`
-// (the bytes they share with those passed are none of them), then the byte found in them;
-// when fewer are there from the start, a vector at a time.
-template <class Stops>
-__attribute__((target("avx2"))) const char* firstByVectors(const char* at, const char* const end,
-                                                           const Stops& stops) {
-    constexpr std::ptrdiff_t WIDE = Stops::STRIDE * VECTOR;
-    if (end - at >= WIDE) {
-        const char* const last = end - WIDE;
-        while (at <= last && !stops.template mayHold<Stops::STRIDE>(at)) {
-            at += WIDE;
-        }
-        if (at > last) {
-            if (at == end || !stops.template mayHold<Stops::STRIDE>(last)) {
-                return end;
-            }
-            // Where none is found in this last stretch, the offset is WIDE: `end`.
-            return last + firstInStride(last, stops);
-        }
-        const int offset = firstInStride(at, stops);
-        if (offset < WIDE) {
-            return at + offset;
-        }
-        // Only bytes that mayHold cannot tell from them: the scan goes on after them.
-        return firstByVectors(at + WIDE, end, stops);
-    }
-    return firstByEachVector(at, end, stops);
 }
 
 // One bit for each byte of two vectors, `low` first, that is not zero.
@@ -259,11 +148,6 @@ __attribute__((target("avx2"))) const char* pastBlanksByVectors(const char* at, 
     return at == end ? end : last + firstNotBlank(last, notBlanks.blanks);
 }
 
-__attribute__((target("avx2"))) const char* findTextEndByVectors(const char* at, const char* end,
-                                                                 bool endByteStops) {
-    return firstByVectors(at, end, TextEnds(endByteStops));
-}
-
 }  // namespace
 #endif
 
@@ -273,16 +157,7 @@ const char* pastBlanks(const char* at, const char* end) {
         return pastBlanksByVectors(at, end);
     }
 #endif
-    return portable::pastBlanks(at, end);
-}
-
-const char* findTextEnd(const char* at, const char* end, bool endByteStops) {
-#ifdef WAYP_VECTOR_SCAN
-    if (HAS_VECTOR_SCAN && end - at >= VECTOR) {
-        return findTextEndByVectors(at, end, endByteStops);
-    }
-#endif
-    return portable::findTextEnd(at, end, endByteStops);
+    return pastBlanksByBytes(at, end);
 }
 
 }  // namespace wayp

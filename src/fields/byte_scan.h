@@ -6,7 +6,7 @@ namespace wayp {
 
 // Scans of the read buffer over the long runs a data file may hold between the bytes that matter:
 // blanks in front of a field, and text that is passed over. Each gives what a plain loop over
-// the bytes gives, many bytes at a time.
+// the bytes gives.
 
 // The first byte from `at` on that is not a blank; `end` when all of them are.
 const char* pastBlanks(const char* at, const char* end);
@@ -17,12 +17,5 @@ const char* findTextEnd(const char* at, const char* end, bool endByteStops);
 
 // The first byte from `at` on that is one of `stops`; `end` when none is.
 const char* findFirstOf(const char* at, const char* end, std::string_view stops);
-
-// The scans as they run where the processor has no 32-byte vector instructions (the ones above
-// fall back to them), there for the tests.
-namespace portable {
-const char* pastBlanks(const char* at, const char* end);
-const char* findTextEnd(const char* at, const char* end, bool endByteStops);
-}  // namespace portable
 
 }  // namespace wayp

@@ -59,7 +59,8 @@ class DriverRun {
     ConsoleChannel console_{screen_, &streams};
     FileSlot slot_{files, nullptr};
     ResultFileChannel resultFile_{slot_, console_};
-    RunDriver driver_{console_, [this] { return names_.at(next_++); }, slot_, resultFile_};
+    LineEditing typed_ = [this] { return names_.at(next_++); };
+    RunDriver driver_{console_, NameEditing{typed_, typed_}, slot_, resultFile_};
 };
 
 class RunDriverTest : public ::testing::Test {

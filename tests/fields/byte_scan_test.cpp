@@ -1,5 +1,5 @@
 // The buffer scans against plain loops over the same bytes, on random runs of every length and
-// at every offset, for the vector scans and the portable ones alike.
+// at every offset: the vector scan of blanks where the processor has it, and its short tail.
 #include "fields/byte_scan.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,6 @@ TEST(ByteScan, PastBlanksIsTheFirstOtherByte) {
         const char* const end = bytes.data() + bytes.size();
         const char* const want = plainPastBlanks(at, end);
         ASSERT_EQ(pastBlanks(at, end), want) << "round " << round;
-        ASSERT_EQ(portable::pastBlanks(at, end), want) << "round " << round;
     }
 }
 
@@ -64,7 +63,6 @@ TEST(ByteScan, TextEndIsTheFirstCommaCrLfOrEndByte) {
         for (const bool endByteStops : {true, false}) {
             const char* const want = plainTextEnd(at, end, endByteStops);
             ASSERT_EQ(findTextEnd(at, end, endByteStops), want) << "round " << round;
-            ASSERT_EQ(portable::findTextEnd(at, end, endByteStops), want) << "round " << round;
         }
     }
 }

@@ -6,8 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <string_view>
+#include <thread>
 
 namespace wayp {
 namespace {
@@ -53,6 +56,35 @@ TEST(PosixKeyboard, DecodesABlockOfSeveralKeys) {
     EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::Left, MODIFIER_CTRL));
     EXPECT_EQ(keyboard.readKey(), Key::named(KeyCode::F1));
     EXPECT_EQ(keyboard.readKey(), Key::ofByte('z'));
+}
+
+extern "C" void noteSignal(int) {}
+
+// A signal that interrupts the wait for a key (a resize, a continue) has the keyboard call
+// what its owner gave it, then go on waiting for the key.
+TEST(PosixKeyboard, ASignalDuringTheWaitCallsTheWindowEventThenTheKeyComes) {
+    struct sigaction interrupting {};
+    interrupting.sa_handler = noteSignal;  // no SA_RESTART: the wait is interrupted
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGUSR2, &interrupting, &before), 0);
+    Pipe pipe;
+    std::atomic<int> events{0};
+    PosixKeyboard keyboard(pipe.readEnd(), 0x7F, true, false, [&events] { ++events; });
+    const pthread_t reader = ::pthread_self();
+    std::thread typist([&] {
+        // Until the keyboard has seen a signal in its wait (or long enough to tell that it
+        // does not), then the key it waits for.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (events.load() == 0 && std::chrono::steady_clock::now() < giveUp) {
+            ::pthread_kill(reader, SIGUSR2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pipe.type("k");
+    });
+    EXPECT_EQ(keyboard.readKey(), Key::ofByte('k'));
+    typist.join();
+    EXPECT_GE(events.load(), 1);
+    ::sigaction(SIGUSR2, &before, nullptr);
 }
 
 TEST(PosixKeyboard, LoneEscCommitsAfterTheTimeout) {

@@ -9,7 +9,6 @@ import signal
 import sys
 import tempfile
 import termios
-import time
 import unittest
 
 from tmux_session import HEIGHT, WIDTH, Session, tmux_available
@@ -335,9 +334,8 @@ class FailuresOnTheConsole(TerminalCase):
     def wait_key_wait(self, rows, first=1):
         s = self.session
         s.wait_rows(rows, first)
+        # The key wait holds the process: it sleeps in a poll of the terminal, raw.
         s.wait_for_keys()
-        # The key wait holds the process.
-        time.sleep(0.2)
         self.assertTrue(s.running())
 
     def test_a_missing_data_file(self):

@@ -6,9 +6,7 @@ it was found: the termios modes, the scroll region, autowrap, the cursor shape."
 import os
 import re
 import signal
-import subprocess
 import sys
-import time
 import unittest
 
 import test_terminal
@@ -136,11 +134,13 @@ class Resizes(EdgeCase):
         s.wait_for_keys()
         s.keys("Enter")
         # The program now waits for a writer on the FIFO.
-        time.sleep(0.2)
+        s.wait_opening_fifo()
         if when == "waiting":
             s.resize(*then)
             s.wait_until(lambda: s.size() == then, "the new size")
-            time.sleep(0.2)
+            # Told of the resize, the program goes back to its wait for a writer.
+            s.wait_resize_taken(*then)
+            s.wait_opening_fifo()
         with open(self.dir.file("wayp.dat"), "rb") as f:
             data = f.read()
         with open(fifo, "wb") as writer:
@@ -169,12 +169,11 @@ class ContinueAfterStop(EdgeCase):
         pane.wait_for(lambda: DATA_PROMPT.rstrip() in pane.screen(), "the first prompt")
         pane.wait_for(lambda: pane.flag("scroll_region_lower") == str(HEIGHT - 2),
                       "the text window")
-        time.sleep(0.3)  # raw mode follows the prompt
+        program = pane.child()
+        pane.wait_for_keys(program)  # raw mode follows the prompt
         pane.type("wayp.da")
         entry_row = DATA_PROMPT + "wayp.da"
         pane.wait_for(lambda: pane.screen().split("\n")[0] == entry_row, "the typed text")
-        program = int(subprocess.run(["pgrep", "-P", pane.flag("pane_pid")],
-                                     capture_output=True, text=True).stdout.split()[0])
         os.kill(program, signal.SIGTSTP)
         pane.wait_for(lambda: "Stopped" in pane.screen(), "the shell's report of the stop")
         pane.keys("fg", "Enter")
@@ -185,11 +184,11 @@ class ContinueAfterStop(EdgeCase):
                       (pane.flag("cursor_x"), pane.flag("cursor_y")) == cursor,
                       "the entry drawn again")
         self.assertEqual(pane.flag("scroll_region_lower"), str(HEIGHT - 2))
-        time.sleep(0.3)
+        pane.wait_for_keys(program)
         pane.type("t")
         pane.keys("Enter")
         pane.wait_for(lambda: RESULT_PROMPT.rstrip() in pane.screen(), "the second prompt")
-        time.sleep(0.3)
+        pane.wait_for_keys(program)
         pane.keys("Enter")
         pane.wait_for(lambda: "THE MINIMUM COST" in pane.screen(), "the report")
         pane.wait_for(lambda: pane.screen().rstrip().endswith("$"), "the shell's prompt")

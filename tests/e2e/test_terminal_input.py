@@ -3,7 +3,6 @@ setsid, standard output to a file): the names are still typed on that terminal a
 so Enter ends each entry."""
 
 import os
-import time
 import unittest
 
 from tmux_session import Pane, tmux_available
@@ -22,10 +21,11 @@ class InputTerminalWithoutControllingTerminal(ExampleCase):
             return open(out, "rb").read().count(b"? ") if os.path.exists(out) else 0
 
         pane.wait_for(lambda: prompts() == 1, "the first prompt")
-        time.sleep(0.2)  # the program is in raw mode once the prompt is out
+        program = pane.child()
+        pane.wait_for_keys(program)  # raw mode follows the prompt
         pane.keys("Enter")
         pane.wait_for(lambda: prompts() == 2, "the second prompt")
-        time.sleep(0.2)
+        pane.wait_for_keys(program)
         pane.keys("Enter")
         status = self.dir.file("status.txt")
         pane.wait_for(lambda: os.path.exists(status) and os.path.getsize(status) > 0,

@@ -5,7 +5,6 @@ terminal the program sets no handler that restores one."""
 import os
 import signal
 import subprocess
-import time
 import unittest
 
 from tmux_session import HEIGHT, Pane, tmux_available
@@ -63,12 +62,11 @@ class StopAndContinue(ExampleCase):
         pane.wait_for(lambda: PROMPT_END in pane.screen(), "the first prompt")
         pane.wait_for(lambda: pane.flag("scroll_region_lower") == TEXT_WINDOW_BOTTOM,
                       "the text window")
-        time.sleep(0.3)  # raw mode follows the prompt
+        # The program is the child of the pane's shell (other tests may run programs too).
+        program = pane.child()
+        pane.wait_for_keys(program)  # raw mode follows the prompt
         pane.type("wayp.da")
         pane.wait_for(lambda: "? wayp.da" in pane.screen(), "the typed text")
-        # The program is the child of the pane's shell (other tests may run programs too).
-        program = int(subprocess.run(["pgrep", "-P", pane.flag("pane_pid")],
-                                     capture_output=True, text=True).stdout.split()[0])
         ignored, caught = dispositions(program)
         self.assertTrue({signal.SIGPIPE, signal.SIGXFSZ} <= ignored)
         self.assertTrue({signal.SIGTERM, signal.SIGHUP, signal.SIGTSTP} <= caught)
@@ -86,11 +84,11 @@ class StopAndContinue(ExampleCase):
         pane.keys("fg", "Enter")
         pane.wait_for(lambda: pane.flag("scroll_region_lower") == TEXT_WINDOW_BOTTOM,
                       "the text window again")
-        time.sleep(0.3)
+        pane.wait_for_keys(program)
         pane.type("t")
         pane.keys("Enter")
         pane.wait_for(lambda: pane.screen().count(PROMPT_END) >= 2, "the second prompt")
-        time.sleep(0.3)
+        pane.wait_for_keys(program)
         pane.keys("Enter")
         pane.wait_for(lambda: "THE MINIMUM COST" in pane.screen(), "the report")
         pane.keys("echo status=$?", "Enter")

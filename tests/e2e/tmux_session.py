@@ -7,10 +7,12 @@ status and that the terminal is left as it was found. The wrapper starts the pro
 the test has attached its capture of the pane's output, so no byte is missed.
 """
 
+import fcntl
 import itertools
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -82,6 +84,19 @@ class Pane:
                 raise AssertionError("timed out waiting for %s; screen:\n%s" %
                                      (what, self.screen()))
             time.sleep(POLL)
+
+    def child(self):
+        """The pid of the process the pane's shell runs now, or None."""
+        found = subprocess.run(["pgrep", "-P", self.flag("pane_pid")], capture_output=True,
+                               text=True).stdout.split()
+        return int(found[0]) if found else None
+
+    def wait_for_keys(self, pid):
+        """Waits until the process `pid` sits waiting for a key: the pane's terminal in raw
+        mode and the process asleep in a poll of it. A shell at its prompt keeps the terminal
+        raw too, hence the process asked about by its id."""
+        tty = self.flag("pane_tty")
+        self.wait_for(lambda: _raw(tty) and _polling(pid), "the program to wait for a key")
 
 
 class Session:
@@ -204,11 +219,23 @@ class Session:
 
     def wait_for_keys(self):
         """Waits until the program sits waiting for a key: the terminal in raw mode and the
-        process asleep. Keys sent earlier would be echoed by the terminal or thrown away with
-        the keys typed ahead."""
+        process asleep in a poll of it. Keys sent earlier would be echoed by the terminal or
+        thrown away with the keys typed ahead."""
         self.wait_until(lambda: self.pid() is not None, "the program to start")
-        self.wait_until(lambda: self._tty_raw() and _sleeping(self.pid()),
+        self.wait_until(lambda: self._tty_raw() and _polling(self.pid()),
                         "the program to wait for a key")
+
+    def wait_opening_fifo(self):
+        """Waits until the program is asleep opening a FIFO, waiting for the other end."""
+        self.wait_until(lambda: _opening_fifo(self.pid()), "the program to open a FIFO")
+
+    def wait_resize_taken(self, columns, rows):
+        """Waits until the program has taken the signal of a resize to (columns, rows). tmux
+        sizes the terminal a little after it reports the new size; sizing it sends the
+        signal, which stays pending until the program takes it."""
+        self.wait_until(lambda: _window_size(self.tty()) == (columns, rows) and
+                        signal.SIGWINCH not in _pending_signals(self.pid()),
+                        "the program to take the resize")
 
     # -- keys --------------------------------------------------------------------------------
 
@@ -252,18 +279,18 @@ class Session:
     def wait_output(self, condition, what):
         self.wait_until(lambda: condition(self.output()), what)
 
-    def tty_local_modes(self):
-        """The local-mode flags (c_lflag) of the pane's terminal as they stand now."""
+    def tty(self):
+        """The path of the pane's terminal."""
         if self._tty is None:
             self._tty = self.info("pane_tty")
-        fd = os.open(self._tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            return termios.tcgetattr(fd)[3]
-        finally:
-            os.close(fd)
+        return self._tty
+
+    def tty_local_modes(self):
+        """The local-mode flags (c_lflag) of the pane's terminal as they stand now."""
+        return _local_modes(self.tty())
 
     def _tty_raw(self):
-        return self.tty_local_modes() & (termios.ICANON | termios.ECHO) == 0
+        return _raw(self.tty())
 
     def _read(self, name):
         with open(self.path(name)) as f:
@@ -295,8 +322,66 @@ def _alive(pid):
     return _state(pid) not in (None, "Z", "X")
 
 
-def _sleeping(pid):
-    return _state(pid) == "S"
+def _wait_channel(pid):
+    """The kernel function the process sleeps in ("0" while it runs), or None when there is
+    no such process."""
+    try:
+        with open("/proc/%d/wchan" % pid) as f:
+            return f.read().strip()
+    except (OSError, TypeError):
+        return None
+
+
+def _polling(pid):
+    """The process sleeps in a poll (or a select), waiting for input. A kernel that does not
+    name where a process sleeps leaves only the asleep to go by."""
+    channel = _wait_channel(pid) or ""
+    if channel == "0":
+        return _state(pid) == "S"
+    return "poll" in channel or "select" in channel
+
+
+def _opening_fifo(pid):
+    """The process sleeps in the open of a FIFO, waiting for the other end."""
+    return _wait_channel(pid) in ("wait_for_partner", "fifo_open")
+
+
+def _pending_signals(pid):
+    """The signals sent to the process and not yet taken by it."""
+    bits = 0
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in ("SigPnd", "ShdPnd"):
+                bits |= int(value, 16)
+    return {n for n in range(1, 65) if bits & (1 << (n - 1))}
+
+
+def _open_tty(tty):
+    return os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+
+
+def _local_modes(tty):
+    fd = _open_tty(tty)
+    try:
+        return termios.tcgetattr(fd)[3]
+    finally:
+        os.close(fd)
+
+
+def _raw(tty):
+    return _local_modes(tty) & (termios.ICANON | termios.ECHO) == 0
+
+
+def _window_size(tty):
+    """The terminal's own size, as (columns, rows)."""
+    fd = _open_tty(tty)
+    try:
+        rows, columns, _, _ = struct.unpack("HHHH", fcntl.ioctl(fd, termios.TIOCGWINSZ,
+                                                                bytes(8)))
+    finally:
+        os.close(fd)
+    return columns, rows
 
 
 # -- the wrapper in the pane -----------------------------------------------------------------

@@ -236,7 +236,7 @@ void FileSlot::writeOut(bool closing) {
 }
 
 std::string_view FileSlot::lineEnd() const {
-    return carriageReturnOnly_ ? "\r" : DISK_FILE_LINE_END;
+    return carriageReturnOnly_ ? "\r" : "\r\n";
 }
 
 void FileSlot::closeFile() {

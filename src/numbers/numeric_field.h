@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <variant>
 
 #include "text/fixed_text.h"
@@ -35,10 +34,5 @@ using FieldText = FixedText<FIELD_TEXT_CAPACITY>;
 // too wide takes a "%"-marked exponent form. An infinite or undefined value, which the program
 // never holds, shows as "%INF", "%-INF" or "%NAN".
 FieldText formatField(const NumericField& field, TemplateValue value);
-// The two ways formatField takes, apart, so that each can be checked against the other: the
-// whole-number way, for a value that shows with few digits (nothing when it does not apply),
-// and the whole way through the value's decimal form, which applies to every value.
-std::optional<FieldText> formatScaledField(const NumericField& field, TemplateValue value);
-FieldText formatFieldInFull(const NumericField& field, TemplateValue value);
 
 }  // namespace wayp

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "channels/console_channel.h"
-#include "channels/result_file_channel.h"
 #include "solver/stage_problem.h"
 #include "text/text_channel.h"
 
@@ -10,9 +8,6 @@ namespace wayp {
 // Writes the report (node table, branch costs, optimum route, minimum cost) to both channels.
 // The writes alternate between the channels in a fixed order, which decides what each holds when
 // a write to the result file fails part-way.
-void writeReport(const StageProblem& problem, const StageSolution& solution,
-                 ResultFileChannel& resultFile, ConsoleChannel& console);
-// The same calls in the same order to any two channels.
 void writeReport(const StageProblem& problem, const StageSolution& solution,
                  TextChannel& resultFile, TextChannel& console);
 

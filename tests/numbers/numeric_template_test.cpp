@@ -127,6 +127,7 @@ TEST(NumericTemplate, OtherTemplatesWalkTheirFieldsInOrder) {
         {"Stage ##  : ", {-0.4F}, "Stage.-0..:."},
         {" ##   ", {std::int16_t{7}}, "..7..."},
         {" ##   ", {std::int16_t{-7}}, ".-7..."},
+        {" ##   ", {std::int16_t{-9}}, ".-9..."},
         {" ##   ", {std::int16_t{123}}, ".%123..."},
         {" ##   ", {std::int16_t{-10}}, ".%-10..."},
         {" ##   ", {std::int16_t{-32768}}, ".%-32768..."},
@@ -144,43 +145,71 @@ TEST(NumericTemplate, OtherTemplatesWalkTheirFieldsInOrder) {
         {"C(## ,## ,K)  =", {1.0F, 2.0F, 3.0F}, "C(.1.,.2.,K)..=C(.3.,"},
         // Fewer values than fields: the walk stops before the field that gets none.
         {"C(## ,## ,K)  =", {1.0F}, "C(.1.,"},
+        {"C(## ,## ,K)  =", {std::int16_t{3}}, "C(.3.,"},
         // Without fields each value writes the whole text once; no value, nothing at all.
         {"abc", {1.0F, 2.0F}, "abcabc"},
+        {"abc", {std::int16_t{2}}, "abc"},
         {"Stage ##  : ", {}, ""},
     };
     for (const auto& c : cases) {
+        const NumericTemplate tmpl(c.tmpl);
         RecordingChannel channel;
-        printTemplate(channel, NumericTemplate(c.tmpl), c.values);
+        printTemplate(channel, tmpl, c.values);
         EXPECT_TRUE(channel.items.empty());
         EXPECT_EQ(channel.lineEnds, 0);
         ASSERT_EQ(channel.templateTexts.size(), c.values.empty() ? 0U : 1U) << c.tmpl;
         if (!c.values.empty()) {
             EXPECT_EQ(blanksShown(channel.templateTexts.front()), c.text) << c.tmpl;
         }
+        // The text for a caller that sends it to several channels is the same.
+        EXPECT_EQ(blanksShown(fillTemplate(tmpl, c.values)), c.text) << c.tmpl;
     }
 }
 
-// One value of a known type takes the walk a list of that one value takes, with or without a
-// field for it.
-TEST(NumericTemplate, OneValueFillsAsAListOfOneValue) {
+// Fields of every shape: without integer positions, without decimals, none at all, and with
+// up to 24 decimals, where the 16 digits of the value's decimal form run out. A value rounds half
+// up on its magnitude from the value as it is held, and a value that rounds to zero keeps its
+// sign.
+TEST(NumericTemplate, FieldsOfEveryShapeRoundTheValueAsHeld) {
     const struct {
-        const char* tmpl;
+        NumericField field;
         TemplateValue value;
         const char* text;
     } cases[] = {
-        {"abc", 1.5F, "abc"},
-        {"abc", std::int16_t{2}, "abc"},
-        {"C(## ,## ,K)  =", 3.0F, "C(.3.,"},
-        {"####.## ", 12345.6F, "%12345.60."},
-        {" ##   ", std::int16_t{-10}, ".%-10..."},
-        {" ##   ", std::int16_t{-9}, ".-9..."},
+        {{0, true, 3}, 0.5F, ".500"},
+        {{0, true, 3}, 0.0625F, ".063"},
+        {{0, true, 3}, 0.0F, ".000"},
+        {{0, true, 3}, -0.5F, "%-.500"},
+        {{0, false, 0}, 0.0F, ""},
+        {{0, false, 0}, 7.0F, "%7"},
+        {{1, false, 0}, 0.0F, "0"},
+        {{1, false, 0}, -0.4F, "-"},
+        {{1, false, 0}, -3.0F, "%-3"},
+        {{1, false, 0}, 9.5F, "%10"},
+        {{1, true, 0}, 0.5F, "1."},
+        {{1, true, 0}, -0.5F, "%-1."},
+        {{2, false, 0}, 2.5F, ".3"},
+        {{2, false, 0}, -2.5F, "-3"},
+        {{2, false, 0}, 3.5F, ".4"},
+        {{2, false, 0}, -0.5F, "-1"},
+        {{2, true, 1}, 0.05F, ".0.1"},
+        {{2, true, 1}, -0.05F, "-0.1"},
+        {{2, true, 1}, 99.95F, "99.9"},
+        {{2, true, 1}, 99.96F, "%100.0"},
+        {{3, true, 7}, -1e-30F, ".-0.0000000"},
+        {{4, true, 5}, 0.000005F, "...0.00000"},
+        {{6, true, 9}, 0.1F, ".....0.100000001"},
+        {{6, true, 9}, 9999.995F, "..9999.995117188"},
+        {{6, true, 9}, std::int16_t{-32768}, "-32768.000000000"},
+        {{5, true, 24}, 0.1F, "....0.100000001490116100000000"},
+        {{5, true, 24}, std::int16_t{-7}, "...-7.000000000000000000000000"},
+        {{4, true, 2}, std::numeric_limits<float>::denorm_min(), "...0.00"},
+        {{4, true, 2}, 8589934592.0F, "%.858.99E+07"},
+        {{4, true, 5}, 1e10F, "%.100.00000E+08"},
     };
     for (const auto& c : cases) {
-        const NumericTemplate tmpl(c.tmpl);
-        std::visit([&](auto value) { EXPECT_EQ(blanksShown(fillTemplate(tmpl, value)), c.text); },
-                   c.value);
-        EXPECT_EQ(blanksShown(fillTemplate(tmpl, std::span<const TemplateValue>(&c.value, 1))),
-                  c.text);
+        EXPECT_EQ(blanksShown(formatField(c.field, c.value)), c.text)
+            << "a field of " << c.field.integerPositions << "." << c.field.decimalPositions;
     }
 }
 

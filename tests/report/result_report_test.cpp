@@ -2,12 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "channels/console_channel.h"
+#include "channels/result_file_channel.h"
+#include "failure/run_error.h"
+#include "files/file_slot.h"
+#include "platform/posix_file_system.h"
+#include "support/fake_screen.h"
+#include "support/fault_plan.h"
+#include "support/recording_streams.h"
+#include "support/stage_network.h"
+#include "support/temp_directory.h"
+
 namespace wayp {
 namespace {
+
+using testing::FakeScreen;
+using testing::FaultPlan;
+using testing::FileCall;
+using testing::readWholeFile;
+using testing::RecordingStreams;
+using testing::TempDirectory;
 
 // Records every call of both channels in one log, so the order between them shows.
 struct CallLog {
@@ -169,6 +190,95 @@ TEST(ResultReport, BlankCostAboveTheThresholdAndOneStageProblem) {
                                      "      7       8\r\n" +
                                      separator + "\r\nTHE OPTIMUM ROUTE IS :    0 \r\n"),
               std::string::npos);
+}
+
+// What the run's own channels hold after the report: a disk file whose `failingWrite`th block
+// (0: none) fails to go out, after `fileLead` bytes of its own, and a console on standard output.
+struct Held {
+    std::optional<int> failure;
+    std::string resultFile;
+    std::string console;
+};
+
+Held writeToTheRunsChannels(std::size_t fileLead, int failingWrite) {
+    const TempDirectory dir;
+    PosixFileSystem real;
+    FaultPlan files(real);
+    if (failingWrite > 0) {
+        files.fail(FileCall::Write, failingWrite, ENOSPC);
+    }
+    RecordingStreams streams;
+    FakeScreen screen;
+    ConsoleChannel console(screen, &streams);
+    FileSlot slot(files, nullptr);
+    ResultFileChannel resultFile(slot, console);
+    slot.createResultFile(dir / "out.rlt");
+    StageSolution solution;
+    solution.costToGo[1][1] = 8.0f;
+    const std::int16_t route[] = {1, 3, 5, 7};
+    for (int i = 1; i <= 4; ++i) {
+        solution.route[i] = route[i - 1];
+    }
+    Held held;
+    try {
+        resultFile.writeTemplateText(std::string(fileLead, 'f'));
+        writeReport(testing::exampleProblem(), solution, resultFile, console);
+        slot.closeFile();
+    } catch (const RunError& error) {
+        held.failure = error.code();
+    }
+    held.resultFile = readWholeFile(dir / "out.rlt");
+    held.console = streams.written();
+    return held;
+}
+
+// Through the run's channels each takes the whole report, byte for byte the same. When a block
+// of the result file fails to go out, the console holds the report up to the call in which it
+// went out: with that call's bytes where the console leads it, without them where the file does;
+// the file holds the blocks before.
+TEST(ResultReport, AFailedBlockOfTheResultFileLeavesTheConsoleAsFarAsItLed) {
+    const Held whole = writeToTheRunsChannels(0, 0);
+    ASSERT_EQ(whole.failure, std::nullopt);
+    EXPECT_EQ(whole.resultFile, whole.console);
+    const std::string& report = whole.console;
+    ASSERT_NE(report.find("C( 2 , 1 ,K)  =   7.00    4.00 \r\n"), std::string::npos) << report;
+
+    enum class Console { Before, With, Whole };
+    const struct {
+        // The call in which the block goes out, found in the report after `before`.
+        const char* before;
+        const char* call;
+        Console holds;
+    } cases[] = {
+        // The node table: the file leads, its labels and its line ends.
+        {"Stage  2  :   2   ", "  3   ", Console::Before},
+        {"Stage  1  :   1   ", "\r\n", Console::Before},
+        // The branch table: the file leads the row's start, the console its costs and line end.
+        {"", "C( 2 , 2 ,K)  =", Console::Before},
+        {"C( 2 , 1 ,K)  =   7.00 ", "   4.00 ", Console::With},
+        {"C( 1 , 1 ,K)  =   2.00    4.00    3.00 ", "\r\n", Console::With},
+        // The console leads the route, and shows the minimum cost before the file has it.
+        {"THE OPTIMUM ROUTE IS :    1 ", "   3 ", Console::With},
+        {"THE MINIMUM COST  IS :  ", " 8 ", Console::Whole},
+    };
+    for (const auto& c : cases) {
+        const std::string call = c.call;
+        const std::size_t found = report.find(std::string(c.before) + call);
+        ASSERT_NE(found, std::string::npos) << c.before << call;
+        const std::size_t start = found + std::string(c.before).size();
+        // The lead puts the call's first byte last in a block, so that the block goes out in it.
+        const std::size_t lead = (FILE_BUFFER_SIZE - 1) - start % FILE_BUFFER_SIZE;
+        const std::size_t blocksBefore = (lead + start) / FILE_BUFFER_SIZE;
+        const Held held = writeToTheRunsChannels(lead, static_cast<int>(blocksBefore) + 1);
+        SCOPED_TRACE(call + " at " + std::to_string(start));
+        EXPECT_EQ(held.failure, static_cast<int>(FailureCode::DiskFull));
+        const std::size_t shown = c.holds == Console::Before ? start
+                                  : c.holds == Console::With ? start + call.size()
+                                                             : report.size();
+        EXPECT_EQ(held.console, report.substr(0, shown));
+        EXPECT_EQ(held.resultFile,
+                  (std::string(lead, 'f') + report).substr(0, blocksBefore * FILE_BUFFER_SIZE));
+    }
 }
 
 }  // namespace

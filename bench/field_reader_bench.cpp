@@ -1,5 +1,6 @@
-// How fast the data file is taken apart: number fields of every form the files hold, text
-// fields, bytes passed over, and a whole network loaded from the largest file the tables take.
+// How fast the data file is taken apart: number fields of every form the files hold, short text
+// fields and long runs of bytes passed over, and a whole network loaded from the largest file the
+// tables take.
 // The data lives in memory, so only the reader's own work is measured, not the disk.
 #include <benchmark/benchmark.h>
 
@@ -92,7 +93,7 @@ void textFields(benchmark::State& state) {
         source.rewind();
         wayp::FieldReader reader(source);
         for (std::size_t field = 0; field < fieldCount; ++field) {
-            benchmark::DoNotOptimize(reader.readTextField());
+            reader.skipTextField();
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));

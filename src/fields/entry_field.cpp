@@ -59,8 +59,4 @@ std::optional<std::string> takeEntryField(std::string_view entry) {
     return std::move(field.text);
 }
 
-std::string fieldText(std::string_view collected) {
-    return splitField(collected).text;
-}
-
 }  // namespace wayp

@@ -12,9 +12,4 @@ namespace wayp {
 // quotes, or anything but blanks, tabs and LFs after a closing quote.
 std::optional<std::string> takeEntryField(std::string_view entry);
 
-// The value of the collected text of an unquoted data-file field by the same rules; since the
-// field ends before any comma, nothing makes it unacceptable and whatever follows a closing
-// quote is left out.
-std::string fieldText(std::string_view collected);
-
 }  // namespace wayp

@@ -295,26 +295,12 @@ double NumberScanner::basedValue() const {
     return static_cast<double>(value);
 }
 
-double parseNumber(std::string_view text) {
-    NumberScanner scanner;
-    scanner.take(text);
-    return scanner.value();
-}
-
 std::int16_t toInteger(double value) {
     const double whole = nearestWhole(value);
     if (!(whole >= -32768.0 && whole <= 32767.0)) {
         throw RunError(FailureCode::Overflow);
     }
     return static_cast<std::int16_t>(whole);
-}
-
-float parseSingle(std::string_view text) {
-    return toSingle(parseNumber(text));
-}
-
-std::int16_t parseInteger(std::string_view text) {
-    return toInteger(parseNumber(text));
 }
 
 }  // namespace wayp

@@ -11,13 +11,17 @@ namespace wayp {
 // At most this many significant digits of a decimal number take part in its value.
 inline constexpr int MAX_SIGNIFICANT_DIGITS = 18;
 
-// Reads the text of a number one byte at a time, as a field's bytes arrive, by the rules of
-// parseNumber; none of the text is kept, so a field of any length is read in place.
+// Reads the text of a number field as its bytes arrive, one at a time or in runs; none of the
+// text is kept, so a field of any length is read in place. The text is decimal with an optional
+// E or D exponent, or &H hexadecimal and &O (or & alone) octal; a trailing ! # % & type mark is
+// checked. Text without digits gives 0.
 class NumberScanner {
   public:
     void take(char c);
     void take(std::string_view bytes);
-    // The value of the bytes taken so far; raises what parseNumber raises.
+    // The value of the bytes taken so far. Raises Overflow beyond the double range, or when
+    // hexadecimal or octal digits need more than 32 bits, and TypeMismatch for a % or & mark the
+    // number does not fit.
     double value() const;
 
   private:
@@ -64,12 +68,6 @@ class NumberScanner {
     std::int64_t writtenExponent_ = 0;
 };
 
-// The value of a field's collected text read as a number: decimal with an optional E or D
-// exponent, or &H hexadecimal and &O (or & alone) octal; a trailing ! # % & type mark is checked.
-// Text without digits gives 0. Raises Overflow beyond the double range, or when hexadecimal or
-// octal digits need more than 32 bits, and TypeMismatch for a % or & mark the number does not fit.
-double parseNumber(std::string_view text);
-
 // The nearest single-precision value, ties to even; Overflow when that would be infinite.
 // Inline: every single-precision field and every sum of the recursion goes through it.
 inline float toSingle(double value) {
@@ -83,8 +81,5 @@ inline float toSingle(double value) {
 
 // The nearest integer, ties to even; Overflow outside -32768..32767.
 std::int16_t toInteger(double value);
-
-float parseSingle(std::string_view text);
-std::int16_t parseInteger(std::string_view text);
 
 }  // namespace wayp

@@ -32,13 +32,5 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ab\"c", "ab\"c"}, EntryCase{" \t\"  x  \"", "  x  "},
                       EntryCase{"\xC4\xB3 ", "\xC4\xB3"}));
 
-TEST(FieldText, FollowsTheEntryRulesButNeverRefuses) {
-    EXPECT_EQ(fieldText(""), "");
-    EXPECT_EQ(fieldText("\t Title  "), "Title");
-    EXPECT_EQ(fieldText("\t\"q r\"s t"), "q r");  // what follows the closing quote is left out
-    EXPECT_EQ(fieldText(" \"open"), "open");
-    EXPECT_EQ(fieldText("ab\"c\t"), "ab\"c\t");
-}
-
 }  // namespace
 }  // namespace wayp

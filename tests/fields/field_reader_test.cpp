@@ -14,39 +14,35 @@ namespace {
 
 using testing::MemorySource;
 
-// What one read gives: a text, a number, or a failure number.
+// What one read gives: a number (nothing for a text field passed over), or a failure number.
 struct Outcome {
-    std::string text;
     double number = 0;
     int failure = 0;
 };
-Outcome text(std::string value) {
-    return {std::move(value), 0, 0};
-}
 Outcome number(double value) {
-    return {{}, value, 0};
+    return {value, 0};
+}
+Outcome skipped() {
+    return {0, 0};
 }
 Outcome fails(int code) {
-    return {{}, 0, code};
+    return {0, code};
 }
 
 struct ReadCase {
     const char* name;
     std::string bytes;
-    std::string reads;  // one letter per read: T text, S single, I integer
+    std::string reads;  // one letter per read: T text (passed over), S single, I integer
     std::vector<Outcome> outcomes;
     bool characterDevice = false;
 };
 
-// Carries out one read of the kind `kind` and tells what it gave; K skips a text field.
+// Carries out one read of the kind `kind` and tells what it gave.
 Outcome readOne(FieldReader& reader, char kind) {
     try {
         if (kind == 'T') {
-            return text(reader.readTextField());
-        }
-        if (kind == 'K') {
             reader.skipTextField();
-            return text("");
+            return skipped();
         }
         if (kind == 'S') {
             return number(reader.readSingleField());
@@ -65,13 +61,13 @@ void expectReads(const ReadCase& c, std::size_t blockSize) {
         const Outcome got = readOne(reader, c.reads[i]);
         const Outcome& want = c.outcomes[i];
         EXPECT_EQ(got.failure, want.failure) << c.name << ", read " << i + 1;
-        EXPECT_EQ(got.text, want.text) << c.name << ", read " << i + 1;
         EXPECT_EQ(got.number, want.number) << c.name << ", read " << i + 1;
     }
     EXPECT_FALSE(source.readAfterEnd()) << c.name;
     EXPECT_FALSE(source.askedForNothing()) << c.name;
 }
 
+// Where a text field ends shows in the field read after it.
 const std::vector<ReadCase> READ_CASES = {
     // Separators.
     {"Comma", "5,6", "SSS", {number(5), number(6), fails(62)}},
@@ -81,23 +77,23 @@ const std::vector<ReadCase> READ_CASES = {
     {"BlanksBeforeLineEnd", "7   \r\n8", "SS", {number(7), number(8)}},
     {"BlankLine", "5\r\n\r\n6", "SSS", {number(5), number(0), number(6)}},
     {"CommaBeforeLineEnd", "5,\r\n6", "SSS", {number(5), number(0), number(6)}},
-    {"TwoCommas", ",,", "TTT", {text(""), text(""), fails(62)}},
+    {"TwoCommas", ",,", "TTT", {skipped(), skipped(), fails(62)}},
     {"CrAlone", "5\r6", "SS", {number(5), number(6)}},
     {"CrCrLf", "5\r\r\n6", "SSS", {number(5), number(0), number(6)}},
     {"TabDoesNotSeparate", "5\t6", "SS", {number(56), fails(62)}},
     {"LfRunsNumbersTogether", "3\n4\n", "SS", {number(34), fails(62)}},
-    {"LfRunsTextTogether", "ab\ncd", "TT", {text("abcd"), fails(62)}},
+    {"LfRunsTextTogether", "ab\ncd", "TT", {skipped(), fails(62)}},
     {"LfCrIsDropped", "5\n\r6\r\n7", "SS", {number(56), number(7)}},
-    {"LfLfCrIsDropped", "a\n\n\rb\r\nc", "TT", {text("ab"), text("c")}},
+    {"LfLfCrIsDropped", "a\n\n\rb\r\n7", "TSS", {skipped(), number(7), fails(62)}},
     {"LfCrCrEndsField", "5\n\r\r6", "SS", {number(5), number(6)}},
     {"LfOpensField", "\n7\r\n", "SS", {number(7), fails(62)}},
-    {"BlankInText", "a b  \r\nc", "TT", {text("a b"), text("c")}},
+    {"BlankInText", "a b  \r\n7", "TS", {skipped(), number(7)}},
     {"NulDropped",
      std::string("1\0"
-                 "2,a\0b",
-                 7),
-     "ST",
-     {number(12), text("ab")}},
+                 "2,a\0b,7",
+                 9),
+     "STS",
+     {number(12), skipped(), number(7)}},
     {"NulOnlyField", std::string("\0", 1), "ST", {number(0), fails(62)}},
     // The end of the data.
     {"Empty", "", "TS", {fails(62), fails(62)}},
@@ -115,39 +111,36 @@ const std::vector<ReadCase> READ_CASES = {
      {number(1), fails(62)}},
     {"EndByteInQuotes",
      "\"a\x1A"
-     "b\"",
-     "TT",
-     {text("a"), fails(62)}},
+     "b\",5",
+     "TS",
+     {skipped(), fails(62)}},
     {"EndByteAlone", "\x1A", "T", {fails(62)}},
     {"CharacterDeviceEndByte",
      "1\x1A"
      "2,a\x1A"
-     "b",
-     "ST",
-     {number(1), text("a\x1A"
-                      "b")},
+     "b,\"c\x1A"
+     "d\",7",
+     "STTS",
+     {number(1), skipped(), skipped(), number(7)},
      true},
     {"CharacterDeviceLineEnds",
      "5\r\n\r\n6\r\nx\r\n",
-     "SSST",
-     {number(5), number(0), number(6), text("x")},
+     "SSSTS",
+     {number(5), number(0), number(6), skipped(), fails(62)},
      true},
     {"CharacterDeviceCrAlone", "5\r6\r\n", "SSS", {number(5), number(6), fails(62)}, true},
     // Quoted text.
-    {"QuotedKeepsCommasAndLineEnds", "\"a, b\r\nc\"\r\nd", "TT", {text("a, b\r\nc"), text("d")}},
-    {"QuotedKeepsBlanks", "   \"  x  \"  ,y", "TT", {text("  x  "), text("y")}},
-    {"QuotedReachesEnd", "\"abc", "TT", {text("abc"), fails(62)}},
-    {"QuotedThenOtherByte", "\"ab\"cd\r\n", "TT", {text("ab"), text("cd")}},
-    {"QuotedThenCrAlone", "\"ab\"\rcd", "TT", {text("ab"), text("cd")}},
-    {"QuotedThenNumber", "\"a\" 5", "TS", {text("a"), number(5)}},
-    {"QuotedNul", std::string("\"a\0b\"", 5), "T", {text("ab")}},
-    {"QuoteInsideText", "ab\"c\"\r\n", "T", {text("ab\"c\"")}},
-    {"QuoteAfterTab", "\t\"q\"r,s", "TT", {text("q"), text("s")}},
+    {"QuotedKeepsCommasAndLineEnds", "\"a, b\r\nc\"\r\n5", "TS", {skipped(), number(5)}},
+    {"QuotedThenBlanksAndComma", "   \"  x  \"  ,5", "TS", {skipped(), number(5)}},
+    {"QuotedReachesEnd", "\"abc", "TT", {skipped(), fails(62)}},
+    {"QuotedThenOtherByte", "\"ab\"7\r\n", "TSS", {skipped(), number(7), fails(62)}},
+    {"QuotedThenCrAlone", "\"ab\"\r7", "TS", {skipped(), number(7)}},
+    {"QuotedThenNumber", "\"a\" 5", "TS", {skipped(), number(5)}},
+    {"QuotedNul", std::string("\"a\0b,\"5", 7), "TS", {skipped(), number(5)}},
+    {"QuoteInsideText", "ab\"c,5\"\r\n", "TSS", {skipped(), number(5), fails(62)}},
+    {"QuoteAfterTab", "\t\"q,5\"", "TSS", {skipped(), number(5), fails(62)}},
     {"QuotedNumberIsZero", "\"5\",6", "SS", {number(0), number(6)}},
-    {"UnquotedTitleEndsAtComma",
-     "Title, with comma\r\n",
-     "TTT",
-     {text("Title"), text("with comma"), fails(62)}},
+    {"UnquotedTitleEndsAtComma", "Title, with comma\r\n", "TTT", {skipped(), skipped(), fails(62)}},
     // Number text.
     {"NumberSyntax",
      "1.5E2,1D2,.5,12abc,abc,,&H1F",
@@ -170,19 +163,6 @@ class FieldReaderCase : public ::testing::TestWithParam<std::tuple<ReadCase, std
 
 TEST_P(FieldReaderCase, ReadsEachFieldInTurn) {
     expectReads(std::get<0>(GetParam()), std::get<1>(GetParam()));
-}
-
-// A skipped text field fails where reading it fails and leaves the reader where reading it
-// would, so every later field reads the same.
-TEST_P(FieldReaderCase, SkipsATextFieldAsReadingItWould) {
-    ReadCase skipping = std::get<0>(GetParam());
-    for (std::size_t i = 0; i < skipping.reads.size(); ++i) {
-        if (skipping.reads[i] == 'T') {
-            skipping.reads[i] = 'K';
-            skipping.outcomes[i].text.clear();
-        }
-    }
-    expectReads(skipping, std::get<1>(GetParam()));
 }
 
 std::string caseName(const ::testing::TestParamInfo<FieldReaderCase::ParamType>& param) {
@@ -216,7 +196,7 @@ TEST(FieldReader, MeetsTheEndAgainWithoutAskingTheSource) {
     EXPECT_EQ(reader.readSingleField(), 5);
     const int reads = source.reads();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_THROW(reader.readTextField(), RunError);
+        EXPECT_THROW(reader.skipTextField(), RunError);
     }
     EXPECT_EQ(source.reads(), reads);
     EXPECT_FALSE(source.readAfterEnd());
@@ -241,23 +221,23 @@ TEST(FieldReader, CrFromACharacterDeviceEndsTheFieldWithoutReadingOn) {
 TEST(FieldReader, SkipsLongTitlesAndBlankRunsAcrossBlocks) {
     const std::size_t size = 1 << 20;
     std::string data = std::string(size, 'x') + "\r\n\"" + std::string(size, ',') + "\"  ,";
-    data += std::string(size, ' ') + "7" + std::string(size, ' ') + "8\r\nend";
+    data += std::string(size, ' ') + "7" + std::string(size, ' ') + "8\r\nend,9";
     MemorySource source(data, 1000);
     FieldReader reader(source);
     reader.skipTextField();
     reader.skipTextField();
     EXPECT_EQ(reader.readSingleField(), 7);
     EXPECT_EQ(reader.readSingleField(), 8);
-    EXPECT_EQ(reader.readTextField(), "end");
+    reader.skipTextField();
+    EXPECT_EQ(reader.readSingleField(), 9);
 }
 
-TEST(FieldReader, AMegabyteFieldIsKeptWholeAndLeadingZerosOfAsMuchAreRead) {
+TEST(FieldReader, LeadingZerosOfAMegabyteAreRead) {
     const std::size_t size = 1 << 20;
-    const std::string longText(size, 'x');
-    MemorySource source(longText + "\r\n" + std::string(size, '0') + "5\r\n", 1000);
+    MemorySource source(std::string(size, '0') + "5\r\n" + std::string(size, '0') + ".5", 1000);
     FieldReader reader(source);
-    EXPECT_EQ(reader.readTextField(), longText);
     EXPECT_EQ(reader.readSingleField(), 5);
+    EXPECT_EQ(reader.readSingleField(), 0.5);
 }
 
 }  // namespace

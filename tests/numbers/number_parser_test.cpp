@@ -8,11 +8,15 @@
 #include <string_view>
 
 #include "support/failure_of.h"
+#include "support/number_text.h"
 
 namespace wayp {
 namespace {
 
 using testing::failureOf;
+using testing::parseInteger;
+using testing::parseNumber;
+using testing::parseSingle;
 
 struct NumberCase {
     std::string text;

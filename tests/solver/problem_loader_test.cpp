@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "failure/run_error.h"
-#include "support/memory_source.h"
 #include "support/failure_of.h"
+#include "support/memory_source.h"
 #include "support/stage_network.h"
 
 namespace wayp {
@@ -117,7 +117,7 @@ TEST_P(LoadsItsTables, AndNothingElse) {
     MemorySource source(GetParam().data);
     FieldReader reader(source);
     expectSameProblem(loadProblem(reader), GetParam().want);
-    EXPECT_THROW(reader.readTextField(), RunError) << "every field was taken";
+    EXPECT_THROW(reader.skipTextField(), RunError) << "every field was taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,6 +28,30 @@ class ConsoleChannel final : public TextChannel {
     void writeItem(std::string_view text) override;
     void writeTemplateText(std::string_view text) override;
     void endLine() override;
+    // Standard output taking the bytes as they are.
+    bool writesBytesToOutput() const { return bytesToOutput_; }
+    // Whether the calls of a line of `size` bytes, with its last plain item that is not empty
+    // ending at `plainEnd` (0: none), and its line end leave the console as
+    // writeTemplateText(those bytes) and endLine() do, with no write to standard output among
+    // them: standard output takes the bytes as they are and holds them all, and no plain item
+    // reaches past the width, so none moves to a new line.
+    bool holdsLineWithoutWrite(std::size_t size, std::size_t plainEnd) const {
+        return bytesToOutput_ && outputColumn_ - 1 + static_cast<long>(plainEnd) <= width_ &&
+               output_->holdsWithoutWrite(size + LINE_END.size());
+    }
+    // Where holdsLineWithoutWrite(): a part of the line's bytes, as writeTemplateText(bytes)
+    // takes it; the rest of them followed by LINE_END, as writeTemplateText(rest) and endLine()
+    // take them. Inline, for the report's rows.
+    void writeHeldBytes(std::string_view bytes) {
+        outputColumn_ += static_cast<long>(bytes.size());
+        passOrRaise(output_->writeOutput(bytes));
+    }
+    void writeHeldLine(std::string_view restAndEnd) {
+        passOrRaise(output_->writeOutput(restAndEnd));
+        outputColumn_ = 1;
+    }
+    // The standard-output mode's line end.
+    static constexpr std::string_view LINE_END = "\r\n";
     // Takes the window's size as it is now (it may have changed since the start), then blanks
     // all H rows and homes the cursor.
     void clear();
@@ -57,9 +81,6 @@ class ConsoleChannel final : public TextChannel {
     Screen& screen() { return screen_; }
 
   private:
-    // The standard-output mode's line end.
-    static constexpr std::string_view LINE_END = "\r\n";
-
     void writeBytes(std::string_view bytes);
     // Takes the answer of a standard-output write (0: no failure).
     void passOrRaise(int error) {

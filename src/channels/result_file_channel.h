@@ -19,6 +19,13 @@ class ResultFileChannel final : public TextChannel {
     void writeTemplateText(std::string_view text) override;
     // The device's line end: CR LF, or CR for a serial port.
     void endLine() override;
+    // A disk file: every call is the copy of its bytes, and of DISK_FILE_LINE_END for endLine().
+    bool writesToDiskFile() const { return slot_.writesToDiskFile(); }
+    // For a disk file: how many more bytes it takes before its buffer is written out.
+    std::size_t roomBeforeWriteOut() const { return slot_.roomBeforeWriteOut(); }
+    // For a disk file: the bytes of a line's calls followed by DISK_FILE_LINE_END, as the calls
+    // and endLine() take them. Inline, for the report's rows.
+    void writeHeldLine(std::string_view lineAndEnd) { slot_.writeText(lineAndEnd); }
 
   private:
     FileSlot& slot_;

@@ -236,7 +236,7 @@ void FileSlot::writeOut(bool closing) {
 }
 
 std::string_view FileSlot::lineEnd() const {
-    return carriageReturnOnly_ ? "\r" : "\r\n";
+    return carriageReturnOnly_ ? "\r" : DISK_FILE_LINE_END;
 }
 
 void FileSlot::closeFile() {

@@ -16,6 +16,8 @@ namespace wayp {
 
 // The result file grows in blocks of this size; the remainder goes out at the close.
 constexpr std::size_t FILE_BUFFER_SIZE = 512;
+// The line end of a disk file (and of every device but a serial port).
+inline constexpr std::string_view DISK_FILE_LINE_END = "\r\n";
 
 // The one file slot of a run: first the data file is read through it, then the result file is
 // written through it. At most one file is open at a time. Every refusal raises a RunError.
@@ -63,6 +65,11 @@ class FileSlot : public ByteSource {
     }
     // CR for a serial port, CR LF for everything else.
     std::string_view lineEnd() const;
+    // A disk file open for writing, whose bytes gather in the buffer: neither a device nor the
+    // console, and its line end is DISK_FILE_LINE_END.
+    bool writesToDiskFile() const { return diskFileWriting_; }
+    // For a disk file: how many more bytes its buffer takes before it is written out.
+    std::size_t roomBeforeWriteOut() const { return FILE_BUFFER_SIZE - fill_; }
     // The result goes to the console channel (SCRN:); the slot itself takes no bytes then.
     bool writesToScreen() const { return target_ == Target::Screen && state_ == State::Writing; }
     // CONS: on the terminal the console draws on: bytes at the console's cursor, no line width.

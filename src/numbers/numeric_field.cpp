@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string_view>
-#include <variant>
 
 #include "numbers/decimal_digits.h"
+#include "numbers/field_writing.h"
 
 namespace wayp {
 namespace {
@@ -14,40 +16,13 @@ namespace {
 // A value this many positions wider than its field, or more, takes the exponent form.
 constexpr int EXPONENT_FORM_EXCESS = 5;
 
-// The overflow mark in front of a value that does not fit its field.
-constexpr char OVERFLOW_MARK = '%';
-
-// A field's text is written from its end backwards into this, over blanks, so that the blanks
-// in front of the digits need no writing; then it is added whole.
+// A field's text is written from its end backwards into this, over blanks, then added whole.
 struct FieldBytes {
     FieldBytes() { bytes.fill(' '); }
     char* end() { return bytes.data() + bytes.size(); }
 
     std::array<char, FIELD_TEXT_CAPACITY> bytes;
 };
-
-// Writes, leftwards from `at`, what stands in front of a field's integer digits: for a value
-// that fits, a "0" before the point when there are no integer digits and room for it, and the
-// sign, the blanks of the rest of the width already in place; for a value too wide for the
-// field, which is then shown whole, the "%" mark and the sign. Gives where the field's text
-// starts.
-char* writeFieldHeadBefore(char* at, int width, int integerDigits, bool negative) {
-    if (integerDigits + (negative ? 1 : 0) > width) {
-        if (negative) {
-            *--at = '-';
-        }
-        *--at = OVERFLOW_MARK;
-        return at;
-    }
-    char* const start = at - (width - integerDigits);
-    if (integerDigits == 0 && (negative ? 1 : 0) < width) {
-        *--at = '0';
-    }
-    if (negative) {
-        *--at = '-';
-    }
-    return start;
-}
 
 void appendFrom(FieldText& out, const char* start, char* end) {
     out.append(std::string_view(start, static_cast<std::size_t>(end - start)));
@@ -92,10 +67,9 @@ void appendExponentForm(FieldText& out, const DecimalNumber& exact, int width, b
     out.append(exponentText(rounded.pointPosition - mantissaDigits));
 }
 
-// The text of one field for one value: the decimal form, rounded, laid out.
-void appendFieldText(FieldText& out, const NumericField& field, TemplateValue value) {
-    const int width = std::max(field.integerPositions, 0);
-    const int decimals = field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
+// The text of one field for one value by the whole route: the decimal form, rounded, laid out.
+void appendFieldInFull(FieldText& out, const NumericField& field, int width, int decimals,
+                       TemplateValue value) {
     const DecimalNumber exact = decimalOf(value);
 
     // Round at the last decimal place (the units without a point). A value below a tenth of
@@ -125,6 +99,29 @@ void appendFieldText(FieldText& out, const NumericField& field, TemplateValue va
     appendFrom(out, writeFieldHeadBefore(at, width, integerDigits, shown.negative), text.end());
 }
 
+// The field's text for a scaled value; false, with nothing added, for the exponent form.
+bool appendScaledField(FieldText& out, const NumericField& field, int width, int decimals,
+                       const ScaledValue& scaled) {
+    FieldBytes text;
+    std::uint64_t rest = scaled.magnitude;
+    char* const integerEnd = writeFractionBefore(text.end(), rest, field.hasPoint, decimals);
+    char* const at = writeWholeBefore(integerEnd, rest);
+    const auto integerDigits = static_cast<int>(integerEnd - at);
+    if (integerDigits + (scaled.negative ? 1 : 0) - width >= EXPONENT_FORM_EXCESS) {
+        return false;
+    }
+    appendFrom(out, writeFieldHeadBefore(at, width, integerDigits, scaled.negative), text.end());
+    return true;
+}
+
+int widthOf(const NumericField& field) {
+    return std::max(field.integerPositions, 0);
+}
+
+int decimalsOf(const NumericField& field) {
+    return field.hasPoint ? std::max(field.decimalPositions, 0) : 0;
+}
+
 bool appendNonFinite(FieldText& out, TemplateValue value) {
     const float* number = std::get_if<float>(&value);
     if (number == nullptr || std::isfinite(*number)) {
@@ -137,12 +134,34 @@ bool appendNonFinite(FieldText& out, TemplateValue value) {
 
 }  // namespace
 
-FieldText formatField(const NumericField& field, TemplateValue value) {
+// The two ways a field is shown: the whole-number way, for a value that shows with few digits
+// (nothing when it does not apply), and the whole way through the value's decimal form, which
+// applies to every value. They stay apart, declared by their test too, so that each can be
+// checked against the other.
+std::optional<FieldText> formatScaledField(const NumericField& field, TemplateValue value) {
+    const int width = widthOf(field);
+    const int decimals = decimalsOf(field);
+    const std::optional<ScaledValue> scaled = scaledValue(value, decimals);
     FieldText out;
-    if (!appendNonFinite(out, value)) {
-        appendFieldText(out, field, value);
+    if (!scaled || !appendScaledField(out, field, width, decimals, *scaled)) {
+        return std::nullopt;
     }
     return out;
+}
+
+FieldText formatFieldInFull(const NumericField& field, TemplateValue value) {
+    FieldText out;
+    if (!appendNonFinite(out, value)) {
+        appendFieldInFull(out, field, widthOf(field), decimalsOf(field), value);
+    }
+    return out;
+}
+
+FieldText formatField(const NumericField& field, TemplateValue value) {
+    if (std::optional<FieldText> scaled = formatScaledField(field, value)) {
+        return *scaled;
+    }
+    return formatFieldInFull(field, value);
 }
 
 }  // namespace wayp

@@ -5,6 +5,20 @@
 namespace wayp {
 namespace {
 
+// A template walked once (a value for each field) is filled in its picture when every value
+// fits its field: the text then keeps the template's layout, and each field's text is the one
+// formatField gives. False when a value does not fit; `out` is then left to be cleared.
+bool fillPicture(TemplateText& out, const NumericTemplate& tmpl,
+                 std::span<const TemplateValue> values) {
+    out.append(tmpl.picture());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!tmpl.setIntoPicture(out.data(), i, values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The text one value adds to a template walk that stands before field `next`.
 void appendStep(TemplateText& out, const NumericTemplate& tmpl, std::size_t next,
                 const TemplateValue& value) {
@@ -25,13 +39,22 @@ bool walksOnce(const NumericTemplate& tmpl, std::span<const TemplateValue> value
 
 TemplateText fillTemplate(const NumericTemplate& tmpl, std::span<const TemplateValue> values) {
     TemplateText out;
+    if (walksOnce(tmpl, values) && fillPicture(out, tmpl, values)) {
+        return out;
+    }
+    out.clear();
+    appendTemplateWalk(out, tmpl, values);
+    return out;
+}
+
+void appendTemplateWalk(TemplateText& out, const NumericTemplate& tmpl,
+                        std::span<const TemplateValue> values) {
     // The field the walk stands before; it starts again at the first when all have been used.
     std::size_t next = 0;
     for (const TemplateValue& value : values) {
         appendStep(out, tmpl, next, value);
         next = tmpl.fields().empty() ? 0 : (next + 1) % tmpl.fields().size();
     }
-    return out;
 }
 
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
@@ -62,11 +85,6 @@ void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
 void printTemplate(TextChannel& channel, const NumericTemplate& tmpl,
                    std::initializer_list<TemplateValue> values) {
     printTemplate(channel, tmpl, std::span<const TemplateValue>(values.begin(), values.size()));
-}
-
-TemplateText fillTemplate(const NumericTemplate& tmpl,
-                          std::initializer_list<TemplateValue> values) {
-    return fillTemplate(tmpl, std::span<const TemplateValue>(values.begin(), values.size()));
 }
 
 }  // namespace wayp

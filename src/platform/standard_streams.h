@@ -36,6 +36,9 @@ class StandardStreams {
         return writeOutputPastRoom(bytes);
     }
     virtual int flushOutput() = 0;
+    // Whether `count` bytes, in one write or in several, would all go into the room set aside,
+    // so that none of those writes would write to standard output or meet a failure.
+    bool holdsWithoutWrite(std::size_t count) const { return count < heldRoom_; }
 
   protected:
     // Room for held output that writeOutput fills by itself: bytes go to `next` on while fewer

@@ -1,12 +1,17 @@
 #include "report/result_report.h"
 
 #include <array>
+#include <concepts>
 #include <cstddef>
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
+#include "channels/console_channel.h"
+#include "channels/result_file_channel.h"
 #include "numbers/free_format.h"
 #include "numbers/numeric_template.h"
+#include "report/both_channels.h"
+#include "report/held_line.h"
 
 namespace wayp {
 namespace {
@@ -32,6 +37,11 @@ constexpr NumericTemplate LABEL_TEMPLATE(" ##   ");
 constexpr NumericTemplate BRANCH_ROW_TEMPLATE("C(## ,## ,K)  =");
 constexpr NumericTemplate COST_TEMPLATE("####.## ");
 constexpr NumericTemplate ROUTE_TEMPLATE(" ### ");
+
+// The report is one sequence of calls for any pair of channels: a template over their types,
+// so that the run's two channels, whose classes are final, can take its rows held whole (see
+// HeldLine), and any other pair takes every call as it comes. What is written once (the head, the
+// tail, the lines between the tables) goes through TextChannel, which keeps the code small.
 
 void writeLine(TextChannel& channel, std::string_view text) {
     channel.writeItem(text);
@@ -79,60 +89,85 @@ static_assert(static_cast<double>(LARGEST_BRANCH_COST) <= NO_BRANCH_THRESHOLD &&
 // index, so the counts, their comparisons and the values shown are the same, and the count is
 // the table index itself.
 
-// The calls for both channels go to `first`, then to `second`: which one leads decides what
-// each holds when a write to the result file fails part-way. A template is filled once for both.
-void writeTemplateToBoth(TextChannel& first, TextChannel& second, const NumericTemplate& tmpl,
-                         std::initializer_list<TemplateValue> values) {
-    const TemplateText text = fillTemplate(tmpl, values);
-    first.writeTemplateText(text);
-    second.writeTemplateText(text);
-}
-
-// Each channel's row closes with an empty plain item and a line end.
-void closeRows(TextChannel& first, TextChannel& second) {
-    writeLine(first, "");
-    writeLine(second, "");
-}
-
-// A row of the node table: the stage and its labels, the result file first.
-void writeNodeRow(TextChannel& resultFile, TextChannel& console, const StageProblem& problem,
-                  int i) {
-    writeTemplateToBoth(resultFile, console, STAGE_TEMPLATE, {static_cast<float>(i)});
+// A row of the node table: the stage and its labels, the result file first. `Row` is the two
+// channels or a line held for them.
+template <class Row>
+void writeNodeRow(Row& row, const StageProblem& problem, int i) {
+    row.writeTemplate(Lead::ResultFile, STAGE_TEMPLATE, static_cast<float>(i));
     for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-        writeTemplateToBoth(resultFile, console, LABEL_TEMPLATE, {problem.nodeLabel[i][j]});
+        row.writeTemplate(Lead::ResultFile, LABEL_TEMPLATE, problem.nodeLabel[i][j]);
     }
-    closeRows(resultFile, console);
+    row.closeRows(Lead::ResultFile);
 }
 
 // A row of the branch table. The costs and the row's end go to the console first, so that a
-// cost the result file fails to take is already shown. A cost too large to be a branch shows as
-// blanks: a plain item, which the fit rule may move.
-void writeBranchRow(TextChannel& resultFile, TextChannel& console, const StageProblem& problem,
-                    int i, int j, int branches) {
-    writeTemplateToBoth(resultFile, console, BRANCH_ROW_TEMPLATE,
-                        {static_cast<float>(i), static_cast<float>(j)});
+// cost the result file fails to take is already shown. The row's costs are counted once for the
+// row (lastCounter), so that the cost loop has nothing but the costs and their writes in it. A
+// cost too large to be a branch shows as blanks: a plain item, which the fit rule may move.
+template <class Row>
+void writeBranchRow(Row& row, const StageProblem& problem, int i, int j, int branches) {
+    row.writeTemplate(Lead::ResultFile, BRANCH_ROW_TEMPLATE, static_cast<float>(i),
+                      static_cast<float>(j));
     const float* const costs = problem.branchCost[i][j];
     for (int k = 1; k <= branches; ++k) {
         if (costs[k] > LARGEST_BRANCH_COST) {
-            console.writeItem(BLANK_COST);
-            resultFile.writeItem(BLANK_COST);
+            row.writeItem(Lead::Console, BLANK_COST);
         } else {
-            writeTemplateToBoth(console, resultFile, COST_TEMPLATE, {costs[k]});
+            row.writeTemplate(Lead::Console, COST_TEMPLATE, costs[k]);
         }
     }
-    closeRows(console, resultFile);
+    row.closeRows(Lead::Console);
 }
 
-}  // namespace
+// The run's channels say when a row can be held for them, and take a held row.
+template <class File, class Console>
+concept HoldingLines = requires(File& file, Console& console, std::string_view bytes) {
+    { file.writesToDiskFile() } -> std::same_as<bool>;
+    { file.roomBeforeWriteOut() } -> std::same_as<std::size_t>;
+    { console.writesBytesToOutput() } -> std::same_as<bool>;
+    { console.holdsLineWithoutWrite(bytes.size(), bytes.size()) } -> std::same_as<bool>;
+    file.writeHeldLine(bytes);
+    console.writeHeldBytes(bytes);
+    console.writeHeldLine(bytes);
+};
 
-void writeReport(const StageProblem& problem, const StageSolution& solution,
-                 TextChannel& resultFile, TextChannel& console) {
+// A row call by call. Apart from the held rows' code, which it would spread over more of the
+// processor's cache: where rows are held, it runs only for a row that cannot be.
+template <class File, class Console, class WriteRow>
+[[gnu::cold, gnu::noinline]] void writeRowCallByCall(File& file, Console& console,
+                                                     WriteRow writeRowTo) {
+    BothChannels<File, Console> both(file, console);
+    writeRowTo(both);
+}
+
+// A row goes to both channels held in a HeldLine where it can, else call by call (and then
+// written again from the start: nothing has reached the channels, and a row reads only the
+// problem).
+template <class File, class Console, class WriteRow>
+void writeRow(File& file, Console& console, WriteRow writeRowTo) {
+    if constexpr (HoldingLines<File, Console>) {
+        if (file.writesToDiskFile() && console.writesBytesToOutput()) [[likely]] {
+            HeldLine::Bytes bytes;
+            HeldLine line(bytes, file.roomBeforeWriteOut());
+            writeRowTo(line);
+            if (sendHeldLine(file, console, line.held())) [[likely]] {
+                return;
+            }
+        }
+    }
+    writeRowCallByCall(file, console, writeRowTo);
+}
+
+template <class File, class Console>
+void writeReportTo(const StageProblem& problem, const StageSolution& solution, File& resultFile,
+                   Console& console) {
+    BothChannels<File, Console> both(resultFile, console);
     const float stages = problem.stageCount;
     writeHead(resultFile, stages);
     writeHead(console, stages);
 
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        writeNodeRow(resultFile, console, problem, i);
+        writeRow(resultFile, console, [&](auto& row) { writeNodeRow(row, problem, i); });
     }
 
     writeBranchHead(resultFile);
@@ -140,7 +175,8 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     for (int i = 1; static_cast<float>(i) <= stages - 1; ++i) {
         const int branches = lastCounter(problem.nodeCount[i + 1]);
         for (int j = 1; static_cast<float>(j) <= problem.nodeCount[i]; ++j) {
-            writeBranchRow(resultFile, console, problem, i, j, branches);
+            writeRow(resultFile, console,
+                     [&](auto& row) { writeBranchRow(row, problem, i, j, branches); });
         }
     }
 
@@ -148,10 +184,23 @@ void writeReport(const StageProblem& problem, const StageSolution& solution,
     writeRouteHeading(console);
     writeRouteHeading(resultFile);
     for (int i = 1; static_cast<float>(i) <= stages; ++i) {
-        writeTemplateToBoth(console, resultFile, ROUTE_TEMPLATE, {solution.route[i]});
+        both.writeTemplate(Lead::Console, ROUTE_TEMPLATE, solution.route[i]);
     }
     writeTail(console, solution.costToGo[1][1]);
     writeTail(resultFile, solution.costToGo[1][1]);
+}
+
+}  // namespace
+
+void writeReport(const StageProblem& problem, const StageSolution& solution,
+                 TextChannel& resultFile, TextChannel& console) {
+    auto* const file = dynamic_cast<ResultFileChannel*>(&resultFile);
+    auto* const screen = dynamic_cast<ConsoleChannel*>(&console);
+    if (file != nullptr && screen != nullptr) {
+        writeReportTo(problem, solution, *file, *screen);
+    } else {
+        writeReportTo(problem, solution, resultFile, console);
+    }
 }
 
 }  // namespace wayp

@@ -127,7 +127,6 @@ TEST(NumericTemplate, OtherTemplatesWalkTheirFieldsInOrder) {
         {"Stage ##  : ", {-0.4F}, "Stage.-0..:."},
         {" ##   ", {std::int16_t{7}}, "..7..."},
         {" ##   ", {std::int16_t{-7}}, ".-7..."},
-        {" ##   ", {std::int16_t{-9}}, ".-9..."},
         {" ##   ", {std::int16_t{123}}, ".%123..."},
         {" ##   ", {std::int16_t{-10}}, ".%-10..."},
         {" ##   ", {std::int16_t{-32768}}, ".%-32768..."},
@@ -145,25 +144,86 @@ TEST(NumericTemplate, OtherTemplatesWalkTheirFieldsInOrder) {
         {"C(## ,## ,K)  =", {1.0F, 2.0F, 3.0F}, "C(.1.,.2.,K)..=C(.3.,"},
         // Fewer values than fields: the walk stops before the field that gets none.
         {"C(## ,## ,K)  =", {1.0F}, "C(.1.,"},
-        {"C(## ,## ,K)  =", {std::int16_t{3}}, "C(.3.,"},
         // Without fields each value writes the whole text once; no value, nothing at all.
         {"abc", {1.0F, 2.0F}, "abcabc"},
-        {"abc", {std::int16_t{2}}, "abc"},
         {"Stage ##  : ", {}, ""},
     };
     for (const auto& c : cases) {
-        const NumericTemplate tmpl(c.tmpl);
         RecordingChannel channel;
-        printTemplate(channel, tmpl, c.values);
+        printTemplate(channel, NumericTemplate(c.tmpl), c.values);
         EXPECT_TRUE(channel.items.empty());
         EXPECT_EQ(channel.lineEnds, 0);
         ASSERT_EQ(channel.templateTexts.size(), c.values.empty() ? 0U : 1U) << c.tmpl;
         if (!c.values.empty()) {
             EXPECT_EQ(blanksShown(channel.templateTexts.front()), c.text) << c.tmpl;
         }
-        // The text for a caller that sends it to several channels is the same.
-        EXPECT_EQ(blanksShown(fillTemplate(tmpl, c.values)), c.text) << c.tmpl;
     }
+}
+
+// One value of a known type takes the walk a list of that one value takes, with or without a
+// field for it.
+TEST(NumericTemplate, OneValueFillsAsAListOfOneValue) {
+    const struct {
+        const char* tmpl;
+        TemplateValue value;
+        const char* text;
+    } cases[] = {
+        {"abc", 1.5F, "abc"},
+        {"abc", std::int16_t{2}, "abc"},
+        {"C(## ,## ,K)  =", 3.0F, "C(.3.,"},
+        {"####.## ", 12345.6F, "%12345.60."},
+        {" ##   ", std::int16_t{-10}, ".%-10..."},
+        {" ##   ", std::int16_t{-9}, ".-9..."},
+    };
+    for (const auto& c : cases) {
+        const NumericTemplate tmpl(c.tmpl);
+        std::visit([&](auto value) { EXPECT_EQ(blanksShown(fillTemplate(tmpl, value)), c.text); },
+                   c.value);
+        EXPECT_EQ(blanksShown(fillTemplate(tmpl, std::span<const TemplateValue>(&c.value, 1))),
+                  c.text);
+    }
+}
+
+TEST(NumericTemplate, ExponentFormKeepsOneMantissaDigitLessThanTheField) {
+    const struct {
+        NumericField field;
+        float value;
+        const char* text;
+    } cases[] = {
+        {{2, false, 0}, 1234567.0F, "%.1E+06"},
+        {{2, false, 0}, -123456.0F, "%-1E+05"},
+        {{3, false, 0}, -9876543.0F, "%-99E+05"},
+        {{3, true, 1}, 99999999.0F, "%.10.0E+07"},
+        // Rounded once from the value's own digits (1499999.5 is nearer 1E+06), not first to
+        // the units and then again.
+        {{2, false, 0}, -1499999.5F, "%-1E+06"},
+        // One position: still one mantissa digit.
+        {{1, false, 0}, 123456.0F, "%.1E+05"},
+        // The widened form stops one position short of this.
+        {{2, false, 0}, -12345.0F, "%-12345"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(blanksShown(formatField(c.field, c.value)), c.text) << "value " << c.value;
+    }
+}
+
+TEST(NumericTemplate, IntegerAndFloatOfTheSameNumberShowTheSame) {
+    const NumericField fields[] = {{2, false, 0}, {3, false, 0}, {4, true, 2}, {1, true, 0}};
+    for (const NumericField& field : fields) {
+        for (int n = -32768; n <= 32767; ++n) {
+            const auto integer = static_cast<std::int16_t>(n);
+            ASSERT_EQ(formatField(field, integer), formatField(field, static_cast<float>(n)))
+                << "number " << n << " in a field of " << field.integerPositions;
+        }
+    }
+}
+
+TEST(NumericTemplate, NonFiniteValuesShowAPlainMarkedText) {
+    const NumericField cost{4, true, 2};
+    EXPECT_EQ(formatField(cost, std::numeric_limits<float>::infinity()), "%INF");
+    EXPECT_EQ(formatField(cost, -std::numeric_limits<float>::infinity()), "%-INF");
+    EXPECT_EQ(formatField(cost, std::numeric_limits<float>::quiet_NaN()), "%NAN");
+    EXPECT_EQ(printed(NumericTemplate("C(## ,"), {std::nanf("")}), "C(%NAN.,");
 }
 
 // Fields of every shape: without integer positions, without decimals, none at all, and with
@@ -211,48 +271,6 @@ TEST(NumericTemplate, FieldsOfEveryShapeRoundTheValueAsHeld) {
         EXPECT_EQ(blanksShown(formatField(c.field, c.value)), c.text)
             << "a field of " << c.field.integerPositions << "." << c.field.decimalPositions;
     }
-}
-
-TEST(NumericTemplate, ExponentFormKeepsOneMantissaDigitLessThanTheField) {
-    const struct {
-        NumericField field;
-        float value;
-        const char* text;
-    } cases[] = {
-        {{2, false, 0}, 1234567.0F, "%.1E+06"},
-        {{2, false, 0}, -123456.0F, "%-1E+05"},
-        {{3, false, 0}, -9876543.0F, "%-99E+05"},
-        {{3, true, 1}, 99999999.0F, "%.10.0E+07"},
-        // Rounded once from the value's own digits (1499999.5 is nearer 1E+06), not first to
-        // the units and then again.
-        {{2, false, 0}, -1499999.5F, "%-1E+06"},
-        // One position: still one mantissa digit.
-        {{1, false, 0}, 123456.0F, "%.1E+05"},
-        // The widened form stops one position short of this.
-        {{2, false, 0}, -12345.0F, "%-12345"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(blanksShown(formatField(c.field, c.value)), c.text) << "value " << c.value;
-    }
-}
-
-TEST(NumericTemplate, IntegerAndFloatOfTheSameNumberShowTheSame) {
-    const NumericField fields[] = {{2, false, 0}, {3, false, 0}, {4, true, 2}, {1, true, 0}};
-    for (const NumericField& field : fields) {
-        for (int n = -32768; n <= 32767; ++n) {
-            const auto integer = static_cast<std::int16_t>(n);
-            ASSERT_EQ(formatField(field, integer), formatField(field, static_cast<float>(n)))
-                << "number " << n << " in a field of " << field.integerPositions;
-        }
-    }
-}
-
-TEST(NumericTemplate, NonFiniteValuesShowAPlainMarkedText) {
-    const NumericField cost{4, true, 2};
-    EXPECT_EQ(formatField(cost, std::numeric_limits<float>::infinity()), "%INF");
-    EXPECT_EQ(formatField(cost, -std::numeric_limits<float>::infinity()), "%-INF");
-    EXPECT_EQ(formatField(cost, std::numeric_limits<float>::quiet_NaN()), "%NAN");
-    EXPECT_EQ(printed(NumericTemplate("C(## ,"), {std::nanf("")}), "C(%NAN.,");
 }
 
 }  // namespace

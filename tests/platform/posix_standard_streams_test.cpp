@@ -104,16 +104,20 @@ TEST(PosixStandardStreams, AFullBlockOfOutputGoesOutWithoutAFlush) {
 
 // An item longer than the room held output has goes out at once, behind what was held.
 // What the block still has room for, short of filling it, is held with no write.
-TEST(PosixStandardStreams, WhatStopsShortOfAFullBlockIsHeld) {
+TEST(PosixStandardStreams, HoldsWithoutAWriteWhatStopsShortOfAFullBlock) {
     Pipe output;
     PosixStandardStreams streams(STDIN_FILENO, output.ends[1]);
+    EXPECT_TRUE(streams.holdsWithoutWrite(OUTPUT_BLOCK_SIZE - 1));
+    EXPECT_FALSE(streams.holdsWithoutWrite(OUTPUT_BLOCK_SIZE));
     streams.writeOutput("0123456789");
+    EXPECT_TRUE(streams.holdsWithoutWrite(OUTPUT_BLOCK_SIZE - 11));
+    EXPECT_FALSE(streams.holdsWithoutWrite(OUTPUT_BLOCK_SIZE - 10));
     streams.writeOutput(std::string(OUTPUT_BLOCK_SIZE - 11, 'h'));
     EXPECT_EQ(output.readAvailable(), "") << "one byte short of a block";
+    EXPECT_FALSE(streams.holdsWithoutWrite(1));
     streams.writeOutput("x");
     EXPECT_EQ(output.readAvailable().size(), OUTPUT_BLOCK_SIZE);
-    streams.writeOutput(std::string(OUTPUT_BLOCK_SIZE - 1, 'i'));
-    EXPECT_EQ(output.readAvailable(), "") << "an empty block again";
+    EXPECT_TRUE(streams.holdsWithoutWrite(OUTPUT_BLOCK_SIZE - 1)) << "an empty block again";
 }
 
 TEST(PosixStandardStreams, AnItemLongerThanABlockGoesOutAtOnceBehindWhatIsHeld) {

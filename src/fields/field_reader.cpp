@@ -3,36 +3,54 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "failure/run_error.h"
 #include "fields/byte_scan.h"
 #include "fields/field_blanks.h"
 #include "numbers/number_parser.h"
+#include "numbers/short_number.h"
 
 namespace wayp {
 namespace {
 
-// Bytes that a number field takes as they come; every other byte has a rule.
-constexpr std::array<bool, 256> PLAIN_BYTES = [] {
-    std::array<bool, 256> plain{};
-    plain.fill(true);
-    for (const unsigned char stop : {',', '\r', '\n', '\0'}) {
-        plain[stop] = false;
+// Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
+// One table for each kind of field, so that a byte costs one look-up.
+constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
+    std::array<std::array<bool, 256>, 2> plain{};
+    for (std::size_t number = 0; number < 2; ++number) {
+        plain[number].fill(true);
+        for (const unsigned char stop : {',', '\r', '\n', '\0'}) {
+            plain[number][stop] = false;
+        }
+        plain[number][END_OF_DATA_BYTE] = false;
     }
-    plain[END_OF_DATA_BYTE] = false;
-    plain[static_cast<unsigned char>(FIELD_BLANK)] = false;
+    plain[1][FIELD_BLANK] = false;
     return plain;
 }();
 
-bool isPlain(char c) {
-    return PLAIN_BYTES[static_cast<unsigned char>(c)];
+bool isPlain(char c, bool number) {
+    return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
 }
 
 }  // namespace
 
+// A number field's bytes go straight to the number scanner: nothing of them is kept.
+class FieldReader::NumberSink {
+  public:
+    void push_back(char c) { scanner_.take(c); }
+    void append(std::string_view bytes) { scanner_.take(bytes); }
+    double value() const { return scanner_.value(); }
+
+  private:
+    NumberScanner scanner_;
+};
+
 FieldReader::FieldReader(ByteSource& source)
-    : source_(source), characterDevice_(source.isCharacterDevice()) {}
+    : source_(source), characterDevice_(source.isCharacterDevice()) {
+    std::memset(buffer_.data(), STOP_BYTE, STOP_BYTES);
+}
 
 void FieldReader::skipTextField() {
     if (startField() == '"') {
@@ -44,30 +62,10 @@ void FieldReader::skipTextField() {
     skipUnquotedText();
 }
 
-float FieldReader::readSingleField() {
-    return toSingle(readNumber());
-}
-
-std::int16_t FieldReader::readIntegerField() {
-    return toInteger(readNumber());
-}
-
-void FieldReader::readSingleFields(std::span<float> values) {
-    for (float& value : values) {
-        value = readSingleField();
-    }
-}
-
-void FieldReader::readIntegerFields(std::span<std::int16_t> values) {
-    for (std::int16_t& value : values) {
-        value = readIntegerField();
-    }
-}
-
 double FieldReader::readNumber() {
-    NumberScanner scanner;
-    collectNumber(scanner);
-    return scanner.value();
+    NumberSink text;
+    collectNumber(text);
+    return text.value();
 }
 
 unsigned char FieldReader::startField() {
@@ -79,7 +77,7 @@ unsigned char FieldReader::startField() {
     return *byte;
 }
 
-void FieldReader::collectNumber(NumberScanner& scanner) {
+void FieldReader::collectNumber(NumberSink& text) {
     // Most number fields start at once, at a byte in the buffer that is neither a blank nor the
     // end of the data; only the others need startField's rules.
     const bool startsAtOnce =
@@ -90,16 +88,22 @@ void FieldReader::collectNumber(NumberScanner& scanner) {
         startField();
         pushBack();
     }
+    collectUnquoted(FieldKind::Number, text);
+}
+
+template <class Text>
+void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
+    const bool number = kind == FieldKind::Number;
     // An LF alone does not end a field, and a CR straight after LFs is dropped with them, so
     // a line ended by LF CR runs on into the next one.
     bool afterLineFeed = false;
     for (;;) {
         if (!afterLineFeed && !lineFeedMayFollow_) {
             std::size_t at = position_;
-            while (at < length_ && isPlain(buffer_[at])) {
+            while (at < length_ && isPlain(buffer_[at], number)) {
                 ++at;
             }
-            scanner.take(std::string_view(buffer_.data() + position_, at - position_));
+            text.append(std::string_view(buffer_.data() + position_, at - position_));
             position_ = at;
             // A comma in the buffer ends the field as nextByte would give it.
             if (at < length_ && buffer_[at] == ',') {
@@ -123,14 +127,18 @@ void FieldReader::collectNumber(NumberScanner& scanner) {
             finishLineEnd();
             return;
         }
-        if (c == FIELD_BLANK) {
+        if (c == FIELD_BLANK && number) {
             finishField();
             return;
         }
         afterLineFeed = c == '\n';
-        // A NUL is dropped; an LF goes to the scanner, whose rules pass over it.
-        if (c != 0) {
-            scanner.take(static_cast<char>(c));
+        if (c == '\n') {
+            // The number rules pass over LFs; a text field drops them.
+            if (number) {
+                text.push_back('\n');
+            }
+        } else if (c != 0) {
+            text.push_back(static_cast<char>(c));
         }
     }
 }
@@ -214,6 +222,15 @@ bool FieldReader::takeBlank() {
     return true;
 }
 
+bool FieldReader::startsPlainly() const {
+    if (position_ == length_) {
+        return false;
+    }
+    const char c = buffer_[position_];
+    return c != FIELD_BLANK && c != ',' && c != '\r' &&
+           (characterDevice_ || static_cast<unsigned char>(c) != END_OF_DATA_BYTE);
+}
+
 void FieldReader::finishField() {
     skipBlanks();
     const std::optional<unsigned char> byte = nextByte();
@@ -267,6 +284,7 @@ std::optional<unsigned char> FieldReader::nextByte() {
 bool FieldReader::readBlock() {
     position_ = 0;
     length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
+    std::memset(buffer_.data() + length_, STOP_BYTE, STOP_BYTES);
     if (length_ == 0) {
         ended_ = true;
         return false;

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "fields/byte_source.h"
+#include "numbers/short_number.h"
 
 namespace wayp {
-
-class NumberScanner;
 
 // The data file's bytes are taken from the source in blocks of this size.
 inline constexpr std::size_t FIELD_BUFFER_SIZE = 4096;
@@ -23,8 +23,8 @@ class FieldReader {
   public:
     explicit FieldReader(ByteSource& source);
 
-    // Passes over a text field, whose value the program never needs, without keeping any of it:
-    // a title of any length costs no memory.
+    // Passes over a text field whose value is not wanted, exactly as reading it would, without
+    // keeping any of it: a title of any length costs no memory.
     void skipTextField();
     float readSingleField();
     std::int16_t readIntegerField();
@@ -34,12 +34,46 @@ class FieldReader {
     void readIntegerFields(std::span<std::int16_t> values);
 
   private:
-    // Reads a number field by the number rules.
+    enum class FieldKind { Text, Number };
+    class NumberSink;
+
+    // readSingleField, always inline (readSingleFields runs it for most fields).
+    float takeSingleField();
+    // readIntegerField, always inline likewise.
+    std::int16_t takeIntegerField();
+    // Reads fields into the values from `value` up to `last` while they are in scanShortWord's
+    // form within the buffer and end in a comma, a CR LF, or blanks before a digit; the value
+    // is convert(the ShortWord). A field ended otherwise (by a CR on a device, a blank before
+    // another byte) is finished by the general steps and ends the run. Gives the first value
+    // not read: `last`, or one whose field is left to takeSingleField or takeIntegerField.
+    template <class Value, class Convert>
+    Value* takeWordFields(Value* value, Value* last, Convert convert);
+    // Reads one field into each of the values: runs of them by takeWordFields, each field it
+    // leaves by takeOne (takeSingleField or takeIntegerField).
+    template <class Value, class Convert, class TakeOne>
+    void readFields(std::span<Value> values, Convert convert, TakeOne takeOne);
+    // In a run of fields, passes the blanks in front of a field, the first at `at`, and leaves
+    // `at` at the field's first byte (`end` is the buffer's end, both as the buffer changes);
+    // gives false, with the end met, when the data ends first.
+    bool passLeadingBlanks(const char*& at, const char*& end);
+    // Where blanks in front of a field or after one run to the end of the buffer: passes them
+    // on in the blocks after it, as skipBlanks would, up to the first other byte; gives false,
+    // with the end met, when the data ends first.
+    bool passBlankBlocks();
+    // Reads a number field by the general rules.
     double readNumber();
+    // Where a number field that may be in the short form (see scanShortNumber) starts, the
+    // blanks in front of it passed as startField would pass them: a place in the buffer, or
+    // nullptr when the field is left to the general rules.
+    const char* shortFieldStart();
+    // Takes the byte at `end`, where a short form stops, and what follows it, when that byte (a
+    // comma, a CR or a blank) ends the field; gives false, with nothing taken, for any other.
+    bool takeShortStop(const char* end);
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
-    // Hands a number field's bytes to the scanner, and takes what ends the field.
-    void collectNumber(NumberScanner& scanner);
+    void collectNumber(NumberSink& text);
+    template <class Text>
+    void collectUnquoted(FieldKind kind, Text& text);
     void skipQuoted();
     void skipUnquotedText();
     // Passes over blanks; stops before the first other byte.
@@ -52,6 +86,9 @@ class FieldReader {
     std::size_t offsetOf(const char* at) const {
         return static_cast<std::size_t>(at - buffer_.data());
     }
+    // Whether the byte at the read position is in the buffer and is neither a blank, a comma, a
+    // CR nor the end of the data: finishField then leaves it as it is.
+    bool startsPlainly() const;
     // What may follow a field that ended at a closing quote, a blank or the end of the data.
     void finishField();
     // The rest of a line end whose CR has just been read.
@@ -67,8 +104,13 @@ class FieldReader {
 
     ByteSource& source_;
     const bool characterDevice_;
+    // What stands in the STOP_BYTES after the bytes the buffer holds, so that a scan of a number
+    // ends there at the latest (it is no digit, point or sign), and a word read from any place
+    // up to the end of what it holds stays inside the buffer and has no byte left unset.
+    static constexpr char STOP_BYTE = '\0';
+    static constexpr std::size_t STOP_BYTES = 8;
     // On a cache line's start: the kernel copies a block into it faster than to an odd place.
-    alignas(64) std::array<char, FIELD_BUFFER_SIZE> buffer_;
+    alignas(64) std::array<char, FIELD_BUFFER_SIZE + STOP_BYTES> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;

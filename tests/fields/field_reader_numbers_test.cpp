@@ -1,17 +1,19 @@
 // Number fields of every form, with every separator, read through blocks of every small size:
 // each read must give what the number rules give the field's text, or fail as they fail. The
-// fields are cut by the block ends at every place, so every byte of a field and of what ends it
-// is met at a block's start and end somewhere.
+// fields are cut by the block ends at every place, so both the reader's short form and its
+// general path are met at every position.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "failure/run_error.h"
 #include "fields/field_reader.h"
+#include "numbers/number_parser.h"
 #include "support/failure_of.h"
 #include "support/memory_source.h"
 #include "support/number_text.h"
@@ -75,8 +77,7 @@ const std::vector<std::string> SEPARATORS = {",",
                                              "\r\n" + std::string(33, ' '),
                                              std::string(129, ' ') + "\r\n"};
 
-// The texts a number field may hold: plain decimals in many shapes, the forms around them, and
-// the edges of the single and integer ranges.
+// The texts a number field may hold: the short form in many shapes, and the forms around it.
 const std::vector<std::string> TEXTS = {"88.46",
                                         "9.73",
                                         "10000000",
@@ -139,7 +140,7 @@ std::vector<NumberField> randomFields(std::mt19937_64& random, std::size_t count
         if (random() % 2 == 0) {
             field.text = TEXTS[random() % TEXTS.size()];
         } else {
-            // Random digits, with or without a sign and a point.
+            // A short form of random digits.
             if (random() % 5 == 0) {
                 field.text.push_back('-');
             }
@@ -181,6 +182,49 @@ void expectReadsAsParsed(const std::string& data, const std::vector<NumberField>
     EXPECT_FALSE(source.readAfterEnd());
 }
 
+// The same fields read a run at a time, as a row of costs or a stage's labels is read: runs of
+// 1 to 10 fields of one kind, each value as the field's text parses, up to the first failure.
+void expectRunsReadAsParsed(const std::string& data, const std::vector<NumberField>& fields,
+                            std::size_t blockSize, bool characterDevice = false) {
+    MemorySource source(data, blockSize, characterDevice);
+    FieldReader reader(source);
+    std::mt19937_64 random(blockSize);
+    for (std::size_t first = 0; first < fields.size();) {
+        const bool integer = fields[first].integer;
+        const std::size_t most = 1 + random() % 10;
+        std::size_t count = 1;
+        while (count < most && first + count < fields.size() &&
+               fields[first + count].integer == integer) {
+            ++count;
+        }
+        std::vector<float> singles(count);
+        std::vector<std::int16_t> integers(count);
+        const int failure = failureOf([&] {
+            if (integer) {
+                reader.readIntegerFields(std::span<std::int16_t>(integers));
+            } else {
+                reader.readSingleFields(std::span<float>(singles));
+            }
+        });
+        for (std::size_t i = first; i < first + count; ++i) {
+            const Reading want = expected(fields[i]);
+            if (want.failure != 0) {
+                ASSERT_EQ(failure, want.failure)
+                    << "field " << i << " \"" << fields[i].text << "\", blocks of " << blockSize;
+                return;
+            }
+            const std::uint64_t bits = integer ? std::bit_cast<std::uint16_t>(integers[i - first])
+                                               : std::bit_cast<std::uint32_t>(singles[i - first]);
+            ASSERT_EQ(bits, want.bits)
+                << "field " << i << " \"" << fields[i].text << "\", blocks of " << blockSize;
+        }
+        ASSERT_EQ(failure, 0) << "fields " << first << " to " << first + count - 1;
+        first += count;
+    }
+    EXPECT_EQ(readOne(reader, false).failure, static_cast<int>(FailureCode::InputPastEndOfFile));
+    EXPECT_FALSE(source.readAfterEnd());
+}
+
 TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
     std::mt19937_64 random(16);
     for (int round = 0; round < 3 * static_cast<int>(TEXTS.size()); ++round) {
@@ -198,13 +242,19 @@ TEST(FieldReaderNumbers, EveryFieldReadsAsItsTextParsesInBlocksOfEverySize) {
             expectReadsAsParsed(data, fields, blockSize, false);
         }
         expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, false);
+        for (const std::size_t blockSize : {1, 2, 3, 7, 13, 4096}) {
+            expectRunsReadAsParsed(data, fields, blockSize);
+        }
         // A device passes the LF of a line end over at the next read; the values are the same.
         expectReadsAsParsed(data, fields, 5, true);
         expectReadsAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
+        expectRunsReadAsParsed(data, fields, 5, true);
+        expectRunsReadAsParsed(data, fields, FIELD_BUFFER_SIZE, true);
     }
 }
 
-// Many fields in full blocks: every offset of a number against the end of the full buffer.
+// Many fields in full blocks: the short form meets every offset of a number against the end of
+// the 4096-byte buffer.
 TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
     std::mt19937_64 random(4096);
     std::vector<NumberField> fields;
@@ -226,12 +276,14 @@ TEST(FieldReaderNumbers, FieldsAcrossTheBufferEndReadAsTheyParse) {
         shiftedData += ',';
         shiftedData += data;
         expectReadsAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE, false);
+        expectRunsReadAsParsed(shiftedData, shifted, FIELD_BUFFER_SIZE);
     }
 }
 
-// Fields followed by blanks up to the data's end, or by blanks running through several blocks
-// before the next field: every value is read, then the end is met, and nothing is read after it.
-TEST(FieldReaderNumbers, BlanksRunningPastBlockEndsBetweenAndAfterFields) {
+// A run whose last field is followed by blanks up to the data's end, or by blanks running
+// through several blocks before the next field: every value is read, then the end is met, and
+// nothing is read after it.
+TEST(FieldReaderNumbers, BlanksRunningPastBlockEndsAroundARun) {
     for (const std::size_t blanks : {1, 5, 40, 300, 5000}) {
         const std::string gap(blanks, ' ');
         for (const std::string& data :
@@ -239,9 +291,12 @@ TEST(FieldReaderNumbers, BlanksRunningPastBlockEndsBetweenAndAfterFields) {
             for (const std::size_t blockSize : {1, 3, 7, 64, 4096}) {
                 MemorySource source(data, blockSize);
                 FieldReader reader(source);
-                EXPECT_EQ(reader.readSingleField(), 1) << blanks << " " << blockSize;
-                EXPECT_EQ(reader.readSingleField(), 2.5F) << blanks << " " << blockSize;
-                EXPECT_EQ(reader.readIntegerField(), 7) << blanks << " " << blockSize;
+                std::vector<float> singles(2);
+                reader.readSingleFields(std::span<float>(singles));
+                std::vector<std::int16_t> integers(1);
+                reader.readIntegerFields(std::span<std::int16_t>(integers));
+                EXPECT_EQ(singles, (std::vector<float>{1, 2.5F})) << blanks << " " << blockSize;
+                EXPECT_EQ(integers.front(), 7) << blanks << " " << blockSize;
                 EXPECT_EQ(readOne(reader, false).failure,
                           static_cast<int>(FailureCode::InputPastEndOfFile));
                 EXPECT_FALSE(source.readAfterEnd());

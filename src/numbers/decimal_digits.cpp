@@ -183,30 +183,6 @@ DecimalDigits digitsOf(const DecimalNumber& number) {
     return decimal;
 }
 
-DecimalNumber numberOf(const DecimalDigits& decimal) {
-    std::uint64_t significand = 0;
-    for (const char digit : decimal.digits.view()) {
-        significand = significand * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
-    if (significand == 0) {
-        return zeroWithSign(decimal.negative);
-    }
-    return DecimalNumber{decimal.negative, significand, static_cast<int>(decimal.digits.size()),
-                         decimal.pointPosition};
-}
-
-DecimalDigits toDecimalDigits(float value) {
-    return digitsOf(toDecimalNumber(value));
-}
-
-DecimalDigits toDecimalDigits(std::int16_t value) {
-    return digitsOf(toDecimalNumber(value));
-}
-
-DecimalDigits roundDigits(const DecimalDigits& decimal, int count) {
-    return digitsOf(roundNumber(numberOf(decimal), count));
-}
-
 ExponentText exponentText(int exponent) {
     ExponentText text(exponent < 0 ? "E-" : "E+");
     const int magnitude = std::abs(exponent);

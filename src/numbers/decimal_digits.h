@@ -38,24 +38,15 @@ struct DecimalNumber {
 
 DecimalNumber toDecimalNumber(float value);
 DecimalNumber toDecimalNumber(std::int16_t value);
-// The rounding of roundDigits; a number of up to 19 digits may be given.
-DecimalNumber roundNumber(const DecimalNumber& number, int count);
-// The one form from the other.
-DecimalDigits digitsOf(const DecimalNumber& number);
-DecimalNumber numberOf(const DecimalDigits& decimal);
-
-// The exact value of `value`, widened to double precision, rounded half up to 16 significant
-// digits. Either zero gives zero, not negative. An infinite or undefined value has no decimal
-// form: it gives zero, not negative; callers that can meet one test for it first.
-DecimalDigits toDecimalDigits(float value);
-DecimalDigits toDecimalDigits(std::int16_t value);
-
-// `decimal` rounded half up on its magnitude to `count` significant digits: only the digit
+// `number` rounded half up on its magnitude to `count` significant digits: only the digit
 // after the kept ones decides, and a carry runs through nines ("1" one point position higher
 // when all were nines). A count at or above the digits held changes nothing; a count of 0
 // gives "1" one place up when the first digit is 5 or more, otherwise zero with the sign kept.
-// A count below 0 rounds at a place above the first digit and so always gives zero.
-DecimalDigits roundDigits(const DecimalDigits& decimal, int count);
+// A count below 0 rounds at a place above the first digit and so always gives zero. A number
+// of up to 19 digits may be given.
+DecimalNumber roundNumber(const DecimalNumber& number, int count);
+// The same decimal form with its digits as text.
+DecimalDigits digitsOf(const DecimalNumber& number);
 
 // The exponent part of a number in exponent form: "E", the sign, at least two digits (E+05).
 using ExponentText = FixedText<16>;

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "support/decimal_text.h"
+
 namespace wayp {
 namespace {
+
+using testing::roundDigits;
+using testing::toDecimalDigits;
 
 struct FloatCase {
     float value;

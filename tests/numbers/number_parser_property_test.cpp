@@ -16,9 +16,13 @@
 #include "numbers/decimal_digits.h"
 #include "numbers/free_format.h"
 #include "numbers/numeric_template.h"
+#include "support/decimal_text.h"
 
 namespace wayp {
 namespace {
+
+using testing::roundDigits;
+using testing::toDecimalDigits;
 
 constexpr std::uint64_t pow10(int n) {
     std::uint64_t result = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <ostream>
 #include <stdexcept>
@@ -67,6 +68,11 @@ class FixedText {
     operator std::string_view() const { return view(); }
 
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+    // Two texts of one capacity compare as texts, not through a conversion of either: with one
+    // the comparison would be ambiguous.
+    template <class Other>
+    requires std::same_as<Other, FixedText>
+    friend bool operator==(const FixedText& a, const Other& b) { return a.view() == b.view(); }
     friend std::ostream& operator<<(std::ostream& out, const FixedText& text) {
         return out << text.view();
     }

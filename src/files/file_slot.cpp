@@ -67,6 +67,7 @@ void FileSlot::openDataFile(std::string_view name) {
     handle_ = opened.handle;
     target_ = Target::File;
     characterDevice_ = files_.isCharacterDevice(handle_);
+    dataFile_ = files_.identity(handle_);
     state_ = State::Reading;
 }
 
@@ -135,6 +136,12 @@ void FileSlot::openDiskFileForWriting() {
     if (opened.error != 0) {
         throw RunError(failureForError(FileStep::CreatingResultFile, opened.error,
                                        directoryMissing(opened.error)));
+    }
+    // The data file itself, by any name or link: writing it would destroy the problem just
+    // read. It is refused before a byte is cut or written.
+    if (dataFile_ && files_.identity(opened.handle) == dataFile_) {
+        files_.close(opened.handle);
+        throw RunError(FailureCode::PathFileAccessError);
     }
     handle_ = opened.handle;
     target_ = Target::File;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,8 @@ class FileSlot : public ByteSource {
     FileHandle handle_ = -1;
     // The normalised path of the open file, or the host device opened for a device name.
     std::string path_;
+    // The disk file the data was read from, which the result file may not be.
+    std::optional<FileIdentity> dataFile_;
     bool characterDevice_ = false;
     bool carriageReturnOnly_ = false;
     StreamGlyphs terminalGlyphs_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace wayp {
@@ -19,6 +21,13 @@ struct OpenResult {
 struct TransferResult {
     std::size_t count = 0;
     int error = 0;
+};
+
+// Which file an open handle reaches, whatever name and link led there.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 struct DirectoryResult {
@@ -52,6 +61,8 @@ class FileSystem {
     virtual bool isDirectory(FileHandle file) = 0;
     // A plain disk file, as opposed to a device, a pipe or a socket.
     virtual bool isRegularFile(FileHandle file) = 0;
+    // The file the handle reaches; none when the system cannot tell.
+    virtual std::optional<FileIdentity> identity(FileHandle file) = 0;
     // Tells a missing file from a missing directory on its path.
     virtual bool directoryExists(const std::string& path) = 0;
 };

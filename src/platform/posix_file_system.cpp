@@ -126,6 +126,8 @@ unsigned PosixFileSystem::fileType(FileHandle file) {
         }
         typedHandle_ = file;
         typeOfHandle_ = status.st_mode & S_IFMT;
+        identityOfHandle_ = {static_cast<std::uint64_t>(status.st_dev),
+                             static_cast<std::uint64_t>(status.st_ino)};
     }
     return typeOfHandle_;
 }
@@ -140,6 +142,13 @@ bool PosixFileSystem::isDirectory(FileHandle file) {
 
 bool PosixFileSystem::isRegularFile(FileHandle file) {
     return fileType(file) == S_IFREG;
+}
+
+std::optional<FileIdentity> PosixFileSystem::identity(FileHandle file) {
+    if (fileType(file) == 0) {
+        return std::nullopt;
+    }
+    return identityOfHandle_;
 }
 
 bool PosixFileSystem::directoryExists(const std::string& path) {

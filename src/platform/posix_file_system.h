@@ -23,16 +23,19 @@ class PosixFileSystem : public FileSystem {
     bool isCharacterDevice(FileHandle file) override;
     bool isDirectory(FileHandle file) override;
     bool isRegularFile(FileHandle file) override;
+    std::optional<FileIdentity> identity(FileHandle file) override;
     bool directoryExists(const std::string& path) override;
 
   private:
-    // The type bits of the file on `file`; 0 when the system cannot tell.
+    // The type bits of the file on `file`; 0 when the system cannot tell. Its identity is
+    // taken by the same look.
     unsigned fileType(FileHandle file);
 
     std::optional<DirectoryResult> currentDirectory_;
     // The last handle whose type was asked, and that type; forgotten when it is closed.
     FileHandle typedHandle_ = -1;
     unsigned typeOfHandle_ = 0;
+    FileIdentity identityOfHandle_;
 };
 
 }  // namespace wayp

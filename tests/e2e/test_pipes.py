@@ -33,10 +33,25 @@ class PipeRun(ExampleCase):
         self.assertEqual(status, 0)
         self.assertEqual(self.dir.read("wayp.rlt"), example_report())
 
-    def test_the_same_name_for_data_and_result_replaces_the_data(self):
-        status, _, _ = self.run_wayp(b"wayp.dat\rwayp.dat\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(self.dir.read("wayp.dat"), example_report())
+    def test_the_data_file_by_any_name_is_refused_as_the_result_file(self):
+        os.symlink("wayp.dat", self.dir.file("link.dat"))
+        os.link(self.dir.file("wayp.dat"), self.dir.file("hard.dat"))
+        data = self.dir.read("wayp.dat")
+        os.utime(self.dir.file("wayp.dat"), ns=(10**18, 10**18))
+        cases = [("typed", b"wayp.dat\rwayp.dat\r", ()),
+                 ("typed with a path", b"wayp.dat\r./sub/../wayp.dat\r", ()),
+                 ("given", b"", ("wayp.dat", "wayp.dat")),
+                 ("a symbolic link", b"", ("wayp.dat", "link.dat")),
+                 ("a hard link", b"", ("wayp.dat", "hard.dat"))]
+        os.mkdir(self.dir.file("sub"))
+        for what, stdin, args in cases:
+            with self.subTest(what):
+                status, out, _ = self.run_wayp(stdin, args=args)
+                self.assertEqual(status, 75)
+                self.assertTrue(out.endswith(failure_line(b"Path/File access error", b"00E1")),
+                                out)
+                self.assertEqual(self.dir.read("wayp.dat"), data)
+                self.assertEqual(os.stat(self.dir.file("wayp.dat")).st_mtime_ns, 10**18)
 
     def test_a_missing_data_file_leaves_the_result_untouched(self):
         self.dir.write("wayp.rlt", b"old")

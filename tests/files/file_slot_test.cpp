@@ -98,15 +98,39 @@ TEST_F(FileSlotTest, RelativeNamesStartFromTheCurrentDirectory) {
     slot.openDataFile(dir / "d.dat");  // a name from the root needs no current directory
 }
 
-TEST_F(FileSlotTest, TheSameNameForDataAndResultIsReadThenReplaced) {
-    writeWholeFile(dir / "same", "data that is longer than the report");
-    slot.openDataFile(dir / "same");
-    EXPECT_EQ(readAll(slot), "data that is longer than the report");
+// The result file may not be the data file by any name: the slot refuses it before a byte is
+// cut or written, and releases what it opened.
+TEST_F(FileSlotTest, TheDataFileByAnyNameIsRefusedAsTheResultFile) {
+    const std::string data = "data that is longer than the report";
+    writeWholeFile(dir / "net.dat", data);
+    ASSERT_EQ(::symlink("net.dat", (dir / "soft.dat").c_str()), 0);
+    ASSERT_EQ(::link((dir / "net.dat").c_str(), (dir / "hard.dat").c_str()), 0);
+    for (const std::string name : {"net.dat", "./net.dat", "soft.dat", "hard.dat"}) {
+        SCOPED_TRACE(name);
+        testing::FaultPlan calls{real};
+        FileSlot named{calls, nullptr};
+        named.openDataFile(dir / "net.dat");
+        EXPECT_EQ(readAll(named), data);
+        named.closeFile();
+        EXPECT_EQ(failureOf([&] { named.createResultFile(dir / name); }), 75);
+        EXPECT_EQ(calls.count(FileCall::Truncate), 0);
+        EXPECT_EQ(calls.count(FileCall::Write), 0);
+        EXPECT_EQ(calls.count(FileCall::Close), 2) << "the result file's handle is released";
+        EXPECT_EQ(readWholeFile(dir / "net.dat"), data);
+    }
+}
+
+TEST_F(FileSlotTest, AnotherFileIsReplacedAfterTheDataIsRead) {
+    writeWholeFile(dir / "net.dat", "data");
+    writeWholeFile(dir / "copy.dat", "data that is longer than the report");
+    slot.openDataFile(dir / "net.dat");
+    EXPECT_EQ(readAll(slot), "data");
     slot.closeFile();
-    slot.createResultFile(dir / "same");
+    slot.createResultFile(dir / "copy.dat");
     slot.writeText("report\r\n");
     slot.closeFile();
-    EXPECT_EQ(readWholeFile(dir / "same"), "report\r\n");
+    EXPECT_EQ(readWholeFile(dir / "copy.dat"), "report\r\n");
+    EXPECT_EQ(readWholeFile(dir / "net.dat"), "data");
 }
 
 TEST_F(FileSlotTest, DirectoriesAndMissingNamesAreRefused) {

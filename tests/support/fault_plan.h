@@ -55,6 +55,7 @@ class FaultPlan : public FileSystem {
     bool isCharacterDevice(FileHandle file) override { return real_.isCharacterDevice(file); }
     bool isDirectory(FileHandle file) override { return real_.isDirectory(file); }
     bool isRegularFile(FileHandle file) override { return real_.isRegularFile(file); }
+    std::optional<FileIdentity> identity(FileHandle file) override { return real_.identity(file); }
     bool directoryExists(const std::string& path) override { return real_.directoryExists(path); }
 
   private:

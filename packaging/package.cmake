@@ -1,5 +1,5 @@
-# The compressed man page and the Debian documents, installed by `cmake --install`, and the
-# .deb that `cpack -G DEB` makes of the same installation.
+# The compressed man page, installed by `cmake --install`, and the .deb that `cpack -G DEB`
+# makes of the same installation with the Debian documents added.
 
 find_program(WAYP_GZIP gzip REQUIRED)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
@@ -13,12 +13,17 @@ add_custom_command(
 add_custom_target(wayp_documents ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/wayp.1.gz
                                              ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/wayp.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Debian files belong in the package only: `cmake --install` leaves them out, and the
+# package takes them with everything else (CPACK_INSTALL_CMAKE_PROJECTS below).
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 if(WAYP_LINK STREQUAL "STATIC")
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME wayp)
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME wayp
+          COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};wayp;Unspecified;/"
+                                 "${CMAKE_BINARY_DIR};wayp;debian;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wayp)

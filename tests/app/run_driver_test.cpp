@@ -28,7 +28,7 @@ using testing::TempDirectory;
 using testing::writeWholeFile;
 
 const std::string EXAMPLE = readWholeFile(WAYP_EXAMPLES "/wayp.dat");
-const std::string EXAMPLE_REPORT = readWholeFile(WAYP_EXAMPLES "/wayp.rlt");
+const std::string EXAMPLE_REPORT = readWholeFile(WAYP_TEST_DATA "/examples/wayp.rlt");
 
 // One whole run with the console in the standard-output mode, real files behind a fault plan
 // and the names typed as given.

@@ -1,26 +1,33 @@
 """Every bundled network solved by the real binary: each examples/NAME.dat must give exactly the
-report in examples/NAME.rlt in the result file, and the same report after the prompts on standard
-output. The largest network of tests/data, which the performance figures use, is held to its
-report too."""
+report in tests/data/examples/NAME.rlt in the result file, and the same report after the prompts
+on standard output. The largest network of tests/data, which the performance figures use, is
+held to its report too. The README's command that runs the example changes no file of the
+checkout."""
 
 import glob
 import os
 import re
 import shutil
 import stat
+import subprocess
 import sys
 import unittest
 
 from wayp_run import DATA, HERE, Workdir, prompts, run
 
 BINARY = None
-EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples")
+
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+EXAMPLES = os.path.join(ROOT, "examples")
 
 
 def networks():
-    """(name, data file) of every network that has a report beside it."""
+    """(data file, the report it gives) of every network that has a report kept for it."""
     paths = sorted(glob.glob(os.path.join(EXAMPLES, "*.dat")))
-    return paths + [os.path.join(DATA, "largest.dat")]
+    pairs = [(path, os.path.join(DATA, "examples", os.path.basename(path)[:-4] + ".rlt"))
+             for path in paths]
+    return pairs + [(os.path.join(DATA, "largest.dat"), os.path.join(DATA, "largest.rlt"))]
 
 
 CONSOLE_WIDTH = 80
@@ -57,6 +64,18 @@ def current_umask():
     return mask
 
 
+def tree_state(root):
+    """Every file of the checkout (build and test output left aside) with its size and time."""
+    state = {}
+    for folder, folders, files in os.walk(root):
+        folders[:] = [name for name in folders
+                      if not name.startswith(("build", ".git", "__pycache__"))]
+        for name in files:
+            info = os.stat(os.path.join(folder, name))
+            state[os.path.join(folder, name)] = (info.st_size, info.st_mtime_ns)
+    return state
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -64,15 +83,15 @@ def read(path):
 
 class Examples(unittest.TestCase):
     def test_the_examples_are_there(self):
-        names = {os.path.basename(path) for path in networks()}
+        names = {os.path.basename(path) for path, _ in networks()}
         self.assertTrue({"wayp.dat", "ties.dat", "missing.dat", "wide.dat",
                          "largest.dat"} <= names, names)
 
     def test_every_example_gives_its_report(self):
-        for path in networks():
+        for path, report in networks():
             name = os.path.splitext(os.path.basename(path))[0]
             with self.subTest(network=name):
-                expected = read(os.path.splitext(path)[0] + ".rlt")
+                expected = read(report)
                 workdir = Workdir()
                 try:
                     shutil.copy(path, workdir.file(name + ".dat"))
@@ -84,6 +103,24 @@ class Examples(unittest.TestCase):
                     self.assertEqual(out, prompts(data_name, result_name) + console_text(expected))
                 finally:
                     workdir.close()
+
+    def test_the_readme_command_that_runs_the_example_changes_no_file_of_the_checkout(self):
+        with open(os.path.join(ROOT, "README.md")) as f:
+            command = next(line.strip() for line in f if "--target wayp" in line)
+        # The part after the build, with the program under test in place of build/wayp.
+        run_part = command[command.index("&& (") + 3:]
+        self.assertIn('"$OLDPWD/build/wayp"', run_part)
+        run_part = run_part.replace('"$OLDPWD/build/wayp"', "'%s'" % BINARY)
+        before = tree_state(ROOT)
+        workdir = Workdir()
+        self.addCleanup(workdir.close)
+        # Its own directory is made under TMPDIR, here the test's, which goes at the end.
+        shell = subprocess.run(["bash", "-c", run_part], cwd=ROOT, input=b"\r\r",
+                               env=dict(os.environ, TMPDIR=workdir.path), capture_output=True,
+                               timeout=30)
+        self.assertEqual(shell.returncode, 0, shell.stderr)
+        self.assertIn(b"THE MINIMUM COST  IS :", shell.stdout)
+        self.assertEqual(tree_state(ROOT), before)
 
     def test_a_new_result_file_has_the_usual_mode(self):
         # Read and write for all, less the umask: no execute, set-id or sticky bit.

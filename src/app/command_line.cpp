@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <getopt.h>
+
 #include <optional>
 #include <string_view>
 
@@ -10,96 +12,147 @@ namespace {
 
 using namespace command;
 
-struct ViewOption {
-    std::string_view name;
-    ViewKind kind;
-};
-constexpr ViewOption VIEW_OPTIONS[] = {
-    {"--tables", ViewKind::Tables}, {"--svg", ViewKind::Svg}, {"--json", ViewKind::Json}};
+// getopt_long's code for each option: -h's own letter, and numbers above every letter for the
+// options that have only a long name.
+enum OptionCode : int { HELP = 'h', VERSION = 0x100, TABLES, SVG, JSON };
 
-std::optional<ViewKind> viewNamed(std::string_view option) {
-    for (const ViewOption& view : VIEW_OPTIONS) {
-        if (view.name == option) {
-            return view.kind;
+// The long options as getopt_long reads them; it takes any unambiguous abbreviation of a name.
+// An option with an argument is written with required_argument and its text read from optarg.
+// clang-format off
+constexpr option LONG_OPTIONS[] = {
+    {"tables", no_argument, nullptr, TABLES},
+    {"svg", no_argument, nullptr, SVG},
+    {"json", no_argument, nullptr, JSON},
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+// clang-format on
+// The leading ':' makes getopt_long tell a missing argument (':') from an unknown option ('?').
+constexpr char SHORT_OPTIONS[] = ":h";
+
+std::optional<ViewKind> viewOf(int code) {
+    switch (code) {
+        case TABLES:
+            return ViewKind::Tables;
+        case SVG:
+            return ViewKind::Svg;
+        case JSON:
+            return ViewKind::Json;
+        default:
+            return std::nullopt;
+    }
+}
+
+const option* longOption(int code) {
+    for (const option* o = LONG_OPTIONS; o->name != nullptr; ++o) {
+        if (o->val == code) {
+            return o;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-// What the options asked for so far, before the names are counted.
-struct Request {
-    bool help = false;
-    bool version = false;
-    std::optional<View> view;
-    std::vector<std::string> names;
+// The option of a code as a user reads it: its long name, or its letter when it has none.
+std::string optionName(int code) {
+    const option* named = longOption(code);
+    return named ? std::string("--") + named->name : std::string("-") + static_cast<char>(code);
+}
+
+// What getopt_long refused, in words: it only says '?', with the option's code in optopt (0
+// for a long name it does not know or cannot settle), and `argument` the word it was in.
+UsageError refusal(int code, std::string_view argument) {
+    if (code == 0) {
+        const std::string_view name = argument.substr(2, argument.find('=') - 2);
+        std::string candidates;
+        for (const option* o = LONG_OPTIONS; o->name != nullptr; ++o) {
+            if (std::string_view(o->name).starts_with(name)) {
+                candidates += (candidates.empty() ? "" : ", ") + std::string("--") + o->name;
+            }
+        }
+        if (candidates.find(',') != std::string::npos) {
+            return UsageError{"option '" + std::string(argument) + "' is ambiguous: " + candidates};
+        }
+        return UsageError{"unknown option '" + std::string(argument) + "'"};
+    }
+    if (longOption(code) != nullptr) {
+        // A known option is refused only for the "=VALUE" written after its name.
+        return UsageError{"option '" + optionName(code) + "' takes no argument"};
+    }
+    return UsageError{"unknown option '" + optionName(code) + "'"};
+}
+
+// The arguments as getopt_long wants them: the program's name first, then writable words,
+// then a null pointer. getopt_long reorders the pointers, never the words.
+class ArgumentVector {
+  public:
+    explicit ArgumentVector(const std::vector<std::string>& arguments) : words_{"wayp"} {
+        words_.insert(words_.end(), arguments.begin(), arguments.end());
+        for (std::string& word : words_) {
+            pointers_.push_back(word.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    int count() const { return static_cast<int>(words_.size()); }
+    char** pointers() { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
 };
-
-// Takes the option at `at` (and the data name of a view); a UsageError when it is refused.
-std::optional<UsageError> takeOption(const std::vector<std::string>& arguments, std::size_t& at,
-                                     Request& request) {
-    const std::string& argument = arguments[at];
-    if (argument == "-h" || argument == "--help") {
-        request.help = true;
-        return std::nullopt;
-    }
-    if (argument == "--version") {
-        request.version = true;
-        return std::nullopt;
-    }
-    // A view's data name follows as the next argument, or after "=".
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = std::string_view(argument).substr(0, equals);
-    const std::optional<ViewKind> kind =
-        argument.starts_with("--") ? viewNamed(name) : std::nullopt;
-    if (!kind) {
-        return UsageError{"unknown option '" + argument + "'"};
-    }
-    if (request.view) {
-        return UsageError{"only one of --tables, --svg and --json at a time"};
-    }
-    if (equals != std::string::npos) {
-        request.view = View{*kind, argument.substr(equals + 1)};
-    } else if (at + 1 < arguments.size()) {
-        request.view = View{*kind, arguments[++at]};
-    } else {
-        return UsageError{"option '" + std::string(name) + "' needs a data file name"};
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
 CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
-    Request request;
-    bool options = true;
-    for (std::size_t at = 0; at < arguments.size(); ++at) {
-        const std::string& argument = arguments[at];
-        if (options && argument == "--") {
-            options = false;
-        } else if (options && argument.size() > 1 && argument[0] == '-') {
-            if (std::optional<UsageError> refused = takeOption(arguments, at, request)) {
-                return *refused;
-            }
+    ArgumentVector argv(arguments);
+    // getopt_long keeps its place between calls; 0 starts it afresh, the reordering included.
+    optind = 0;
+    opterr = 0;  // the refusals are written as the program's own usage line
+    std::optional<ViewKind> view;
+    std::string viewName;
+    bool severalViews = false;
+    int code = 0;
+    while ((code = getopt_long(argv.count(), argv.pointers(), SHORT_OPTIONS, LONG_OPTIONS,
+                               nullptr)) != -1) {
+        // As in GNU tools, --help and --version act as soon as they are met; what follows them
+        // is not read.
+        if (code == HELP) {
+            return Help{};
+        }
+        if (code == VERSION) {
+            return Version{};
+        }
+        if (const std::optional<ViewKind> kind = viewOf(code)) {
+            severalViews = severalViews || (view && *view != *kind);
+            view = kind;
+            viewName = optionName(code);
+        } else if (code == ':') {
+            return UsageError{"option '" + optionName(optopt) + "' needs an argument"};
         } else {
-            request.names.push_back(argument);
+            return refusal(optopt, argv.pointers()[optind - 1]);
         }
     }
-    if (request.help) {
-        return Help{};
+    const std::vector<std::string> operands(argv.pointers() + optind,
+                                            argv.pointers() + argv.count());
+    if (severalViews) {
+        return UsageError{"only one of --tables, --svg and --json at a time"};
     }
-    if (request.version) {
-        return Version{};
-    }
-    if (request.view) {
-        if (!request.names.empty()) {
+    if (view) {
+        if (operands.empty()) {
+            return UsageError{"option '" + viewName + "' needs a data file name"};
+        }
+        if (operands.size() > 1) {
             return UsageError{"too many operands: a view reads one data file"};
         }
-        return *request.view;
+        if (operands.front().empty()) {
+            return UsageError{"option '" + viewName + "' needs a data file name, not an empty one"};
+        }
+        return View{*view, operands.front()};
     }
-    if (request.names.size() > 2) {
+    if (operands.size() > 2) {
         return UsageError{"too many operands: at most a data file and a result file"};
     }
-    return Dialogue{request.names};
+    return Dialogue{operands};
 }
 
 std::string helpText() {
@@ -121,7 +174,8 @@ std::string helpText() {
            "\n"
            "The views write UTF-8 on standard output and create no result file.\n"
            "Exit status: 0 after a completed run, the failure number after a failure,\n"
-           "130 after a break, 2 for a wrong command line. See wayp(1).\n";
+           "130 after a break, 2 for a wrong command line. See wayp(1).\n"
+           "A data file with LF line ends fails (often 9 or 62): sed -i 's/$/\\r/' DATA\n";
 }
 
 std::string usageErrorLine(const UsageError& error) {

@@ -39,8 +39,9 @@ struct UsageError {
 using CommandAction = std::variant<command::Dialogue, command::Help, command::Version,
                                    command::View, command::UsageError>;
 
-// Reads the arguments after the program's name. An option is an argument that starts with
-// "-" and is longer than that; "--" makes every argument after it a name.
+// Reads the arguments after the program's name with getopt_long, as GNU tools do: options and
+// names in any order, any unambiguous abbreviation of a long option, "--" before names that
+// start with "-" (a lone "-" is a name). It can be called again and again in one process.
 CommandAction parseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help, several lines, each ended by a line feed.

@@ -18,11 +18,17 @@ USAGE_STATUS = 2
 REFUSALS = [
     (["--bogus"], b"wayp: unknown option '--bogus'"),
     (["-x", "wayp.dat"], b"wayp: unknown option '-x'"),
-    (["--help=yes"], b"wayp: unknown option '--help=yes'"),
+    (["--help=yes"], b"wayp: option '--help' takes no argument"),
     (["wayp.dat", "out.rlt", "third"], b"wayp: too many operands"),
     (["--tables"], b"wayp: option '--tables' needs a data file name"),
+    (["--tables", ""], b"wayp: option '--tables' needs a data file name, not an empty one"),
+    (["--tables="], b"wayp: option '--tables' takes no argument"),
+    (["--json=wayp.dat"], b"wayp: option '--json' takes no argument"),
+    (["--=x"], b"wayp: option '--=x' is ambiguous"),
+    (["--bogus", "--version"], b"wayp: unknown option '--bogus'"),
     (["--svg", "wayp.dat", "out.rlt"], b"wayp: too many operands"),
     (["--json", "a.dat", "--tables", "b.dat"], b"wayp: only one of"),
+    (["--svg", "--json", "wayp.dat"], b"wayp: only one of"),
 ]
 
 
@@ -55,6 +61,30 @@ class InformationAndRefusals(ExampleCase):
         self.assertRegex(lines[0], rb"^wayp [0-9]+\.[0-9]+\.[0-9]+$")
         self.assertIn(b"MIT License. Copyright (c) 2026 The wayp authors.", lines[1])
         self.assertEqual(listing(self.dir.path), before)
+
+    def test_options_are_read_as_gnu_tools_read_them(self):
+        """Abbreviations, options after the names, "--" before a name that starts with "-",
+        and --help or --version acting as soon as met: each gives what the plain form gives."""
+        self.dir.copy_example("-odd.dat")
+        before = listing(self.dir.path)
+        tables = self.run_wayp(b"", args=["--tables", "wayp.dat"])
+        self.assertEqual(tables[0], 0, tables[2])
+        version = self.run_wayp(b"", args=["--version"])
+        help_ = self.run_wayp(b"", args=["--help"])
+        cases = [
+            (["--tab", "wayp.dat"], tables),
+            (["wayp.dat", "--tables"], tables),
+            (["--tables", "--", "-odd.dat"], tables),
+            (["--vers"], version),
+            (["--version", "extra"], version),
+            (["--version", "--bogus"], version),
+            (["wayp.dat", "--svg", "--version", "--help"], version),
+            (["--he", "--version"], help_),
+        ]
+        for args, expected in cases:
+            with self.subTest(args):
+                self.assertEqual(self.run_wayp(b"", args=args), expected)
+                self.assertEqual(listing(self.dir.path), before)
 
     def test_a_help_that_cannot_be_written_is_not_a_success(self):
         with open("/dev/full", "wb") as full:

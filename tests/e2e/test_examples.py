@@ -13,7 +13,7 @@ import subprocess
 import sys
 import unittest
 
-from wayp_run import DATA, HERE, Workdir, prompts, run
+from wayp_run import DATA, HERE, Workdir, main, prompts, run
 
 BINARY = None
 
@@ -136,5 +136,4 @@ class Examples(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main(sys.modules[__name__])

@@ -12,8 +12,7 @@ import termios
 import unittest
 
 from tmux_session import HEIGHT, WIDTH, Session, tmux_available
-from wayp_run import (PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report,
-                      run_tests)
+from wayp_run import PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report, main
 
 BINARY = None
 
@@ -404,5 +403,4 @@ class Signals(TerminalCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    run_tests()
+    main(sys.modules[__name__])

@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 from tmux_session import Session, tmux_available
-from wayp_run import PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report
+from wayp_run import PROMPT_DATA, PROMPT_RESULT, SEPARATOR, Workdir, example_report, main
 
 BINARY = None
 
@@ -146,5 +146,4 @@ class KeyboardAsTheDataFile(TerminalDeviceCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main(sys.modules[__name__])

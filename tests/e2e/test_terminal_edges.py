@@ -6,14 +6,12 @@ it was found: the termios modes, the scroll region, autowrap, the cursor shape."
 import os
 import re
 import signal
-import sys
-import unittest
 
 import test_terminal
 from test_terminal import (DATA_PROMPT, ENTRY_COLUMN, HIT_ANY_KEY, RESULT_PROMPT, TerminalCase,
                            cursor_shapes, example_rows)
 from tmux_session import HEIGHT, Pane
-from wayp_run import example_report
+from wayp_run import example_report, main
 
 BAD_FILE_NAME = 64
 BREAK = 130
@@ -255,5 +253,4 @@ class SmallWindows(EdgeCase):
         self.assertIsNone(re.search(rb"\x1b\[[0-9;]*[rH]", out), out)
 
 if __name__ == "__main__":
-    test_terminal.BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main(test_terminal)

@@ -17,7 +17,7 @@ import termios
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from wayp_run import DATA, HERE, Workdir
+from wayp_run import DATA, HERE, Workdir, main
 
 BINARY = None
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -356,5 +356,4 @@ class Views(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    main(sys.modules[__name__])

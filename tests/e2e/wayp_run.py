@@ -143,16 +143,46 @@ class ExampleCase(unittest.TestCase):
 SKIPPED_STATUS = 77
 
 
-def main():
-    """Runs a test script: its first argument is the wayp binary."""
-    ExampleCase.binary = os.path.abspath(sys.argv.pop(1))
-    run_tests()
-
-
-def run_tests():
-    """Runs the tests of the script; exits with SKIPPED_STATUS when every one was skipped."""
+def main(*modules):
+    """Runs a test script: its first argument is the wayp binary, which ExampleCase takes, and
+    so does the BINARY of each module given (for scripts that keep it there)."""
+    binary = os.path.abspath(sys.argv.pop(1))
+    ExampleCase.binary = binary
+    for module in modules:
+        module.BINARY = binary
     result = unittest.main(module="__main__", verbosity=2, exit=False).result
+    sys.exit(run_status(result, sys.stderr))
+
+
+def run_status(result, out):
+    """The exit status of a finished run: 1 when a test failed, SKIPPED_STATUS when every
+    test was skipped, else 0. A run that skipped any test says on `out` how many and why, so
+    that a pass with tests missing reads as one."""
+    whole, part = {}, {}
+    for test, reason in result.skipped:
+        # A skip inside a subTest leaves the rest of its test to run.
+        parent = test.test_case if isinstance(test, unittest.case._SubTest) else None
+        if parent is None:
+            whole.setdefault(test.id(), reason)
+        else:
+            part.setdefault(parent.id(), []).append(reason)
+    for test_id in whole:
+        part.pop(test_id, None)
+    if whole:
+        # max: a class set-up that skips is one entry for tests never counted as run.
+        print("%d of %d tests skipped: %s" % (len(whole), max(result.testsRun, len(whole)),
+                                              reasons(whole.values())), file=out)
+    if part:
+        skips = [reason for test_reasons in part.values() for reason in test_reasons]
+        print("%d of %d tests skipped in part (%d subtests): %s" %
+              (len(part), result.testsRun, len(skips), reasons(skips)), file=out)
     if not result.wasSuccessful():
-        sys.exit(1)
-    if result.testsRun > 0 and len(result.skipped) == result.testsRun:
-        sys.exit(SKIPPED_STATUS)
+        return 1
+    if whole and not part and len(whole) >= result.testsRun:
+        return SKIPPED_STATUS
+    return 0
+
+
+def reasons(texts):
+    """Each reason once, in the order first given."""
+    return "; ".join(dict.fromkeys(texts))

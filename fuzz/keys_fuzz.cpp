@@ -5,10 +5,11 @@
 //
 // Properties, checked between any two keys: the entry never exceeds MAX_ENTRY_LENGTH and the
 // cursor stays within it; every screen operation stays inside the screen; with echo the screen
-// shows the entry where it began and nothing after it; the bottom row is blank unless the
-// legend is shown. After a timeout nothing is left pending in the decoder. On standard output
-// the dialogue is exactly the prompts, the entries and "Redo from start". A dialogue ends only
-// by a break request or the end of the input.
+// shows the entry where it began and nothing after it (drawn, or echoed as a stream from a mark;
+// an echo that moves back with back-spaces only while it stays on its first row); drawn, the
+// bottom row is blank unless the legend is shown. After a timeout nothing is left pending in the
+// decoder. On standard output the dialogue is exactly the prompts, the entries and "Redo from
+// start". A dialogue ends only by a break request or the end of the input.
 
 #include <algorithm>
 #include <cstddef>
@@ -142,6 +143,9 @@ struct Dialogue {
     bool standardOutputMode;
     // Keys drawn on the screen while they are edited.
     bool echo;
+    // In the standard-output mode, the screen can mark the start of the echo and come back to
+    // it (a terminal that can be addressed); otherwise the echo moves back with back-spaces.
+    bool marks = false;
 };
 
 // Where the entry being edited began, to find its characters on the screen.
@@ -151,6 +155,15 @@ struct EntryStart {
     long scrolls;
 };
 
+// Where the entry stands now: the width it wraps at, the row it began on as the screen has
+// scrolled since, the last row it may reach, and the cell of its first character in that row.
+struct EntryPlace {
+    long width;
+    long firstRow;
+    long lastRow;
+    long startCell;
+};
+
 bool isBlank(char c) {
     return c == ' ';
 }
@@ -158,12 +171,12 @@ bool isBlank(char c) {
 // The screen shows the entry from where it began, wrapped at the edge and moved up by the
 // window's scrolling, with blanks after it as far as the entry has reached while edited (and
 // one more). Only the window's rows are looked at, in place: nothing is built for each key.
-void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& console,
-                      const EntryStart& start, std::string_view entry, std::size_t reached) {
-    const long width = console.width();
-    const long lastRow = console.height() - 1;
-    const long firstRow = start.row - (console.scrollCount() - start.scrolls);
-    const long startCell = start.column - 1;
+void expectEntryShown(const FakeScreen& screen, const EntryPlace& place, std::string_view entry,
+                      std::size_t reached) {
+    const long width = place.width;
+    const long lastRow = place.lastRow;
+    const long firstRow = place.firstRow;
+    const long startCell = place.startCell;
     const long shown = static_cast<long>(std::max(reached, entry.size()) + 1);
     const long length = static_cast<long>(entry.size());
     // Entry position p stands in cell startCell + p, counted from the first cell of
@@ -186,6 +199,7 @@ void expectEntryShown(const FakeScreen& screen, const wayp::ConsoleChannel& cons
 
 void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
     CheckedScreen screen(dialogue.columns, dialogue.rows);
+    screen.setMarks(dialogue.marks);
     wayp::testing::RecordingStreams output;
     wayp::ConsoleChannel console(screen, dialogue.standardOutputMode ? &output : nullptr);
     std::string transcript;
@@ -199,12 +213,29 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
         FUZZ_EXPECT(editor != nullptr);
         FUZZ_EXPECT(editor->entry().size() <= wayp::MAX_ENTRY_LENGTH);
         FUZZ_EXPECT(editor->cursor() <= editor->entry().size());
-        if (!editor->legendShown()) {
+        // Drawn, the bottom row is outside the text window; a stream has the whole screen.
+        if (!editor->legendShown() && console.drawn()) {
             FUZZ_EXPECT(screen.rowBlank(screen.rows()));
         }
         if (dialogue.echo) {
             reached = std::max(reached, editor->entry().size());
-            expectEntryShown(screen, console, start, editor->entry(), reached);
+            if (console.drawn()) {
+                expectEntryShown(
+                    screen,
+                    {console.width(), start.row - (console.scrollCount() - start.scrolls),
+                     console.height() - 1, start.column - 1},
+                    editor->entry(), reached);
+            } else {
+                // A stream scrolls the whole screen; its echo begins where the stream stood.
+                const EntryPlace place{screen.columns(),
+                                       start.row - (screen.streamScrolls() - start.scrolls),
+                                       screen.rows(), start.column - 1};
+                const bool onItsFirstRow =
+                    place.startCell + static_cast<long>(reached) + 1 <= place.width;
+                if (dialogue.marks || onItsFirstRow) {
+                    expectEntryShown(screen, place, editor->entry(), reached);
+                }
+            }
         } else {
             FUZZ_EXPECT(screen.blank());
         }
@@ -212,7 +243,9 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
     const wayp::LineEditing editLine = [&] {
         wayp::LineEditor lineEditor(console, checked, dialogue.echo);
         editor = &lineEditor;
-        start = {console.cursorRow(), console.cursorColumn(), console.scrollCount()};
+        start = console.drawn()
+                    ? EntryStart{console.cursorRow(), console.cursorColumn(), console.scrollCount()}
+                    : EntryStart{screen.streamRow(), screen.streamColumn(), screen.streamScrolls()};
         reached = 0;
         transcript += PROMPT;
         transcript += "? ";
@@ -264,8 +297,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     typeOnTerminal(bytes, {13, 4, false, true}, Pauses::EveryByte, 0x08);
     // The smallest terminal there is: one column, and a text window of one row.
     typeOnTerminal(bytes, {1, 2, false, true}, Pauses::Scattered, 0x7F);
-    typeOnTerminal(bytes, {80, 25, true, true}, Pauses::Scattered, 0x7F);
-    // A terminal that cannot be addressed sends no sequences and shows console text as a stream.
+    // Standard output through a pipe to the terminal, which shows the echo from a mark.
+    typeOnTerminal(bytes, {80, 25, true, true, true}, Pauses::Scattered, 0x7F);
+    // A terminal that cannot be addressed shows console text as a stream and moves back with
+    // back-spaces; one that sends no sequences has every byte as a key.
+    typeOnTerminal(bytes, {80, 25, true, true}, Pauses::None, 0x7F);
     typeOnTerminal(bytes, {80, 25, true, true}, Pauses::None, 0x7F, false);
     typeAsStandardInput(bytes, {20, 3, false, true});
     typeAsStandardInput(bytes, {80, 25, true, false});

@@ -4,8 +4,8 @@ namespace wayp {
 
 ConsoleSetup chooseConsole(const ConsoleFacts& facts) {
     ConsoleSetup setup;
-    const bool drawable = facts.terminalPresent && facts.terminalAddressable;
-    setup.standardOutputMode = !facts.outputIsTerminal || !drawable;
+    const bool addressable = facts.terminalPresent && facts.terminalAddressable;
+    setup.standardOutputMode = !facts.outputIsTerminal || !addressable;
     if (facts.terminalPresent) {
         setup.terminalGlyphs = facts.terminalUtf8 ? StreamGlyphs::Utf8 : StreamGlyphs::Ascii;
     }

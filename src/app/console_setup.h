@@ -10,14 +10,16 @@ struct ConsoleFacts {
     bool outputIsTerminal = false;
     // A controlling terminal was found (standard output, or /dev/tty).
     bool terminalPresent = false;
-    // It can be addressed: cursor placement, scroll region (TERM set and not "dumb").
+    // It can be addressed: cursor placement, scroll region (TERM set and not "dumb"). Whether
+    // its window is large enough to be drawn is the screen's to tell, at every resize.
     bool terminalAddressable = false;
     bool terminalUtf8 = false;
 };
 
 // How the console, the keys and the terminal device are run, decided once at start.
 struct ConsoleSetup {
-    // Console text goes to standard output as plain bytes instead of being drawn.
+    // Console text goes to standard output as plain bytes instead of being drawn. Otherwise
+    // it is drawn on the terminal, or written to it as a stream while its window is too small.
     bool standardOutputMode = false;
     // How standard output shows console text: glyphs when it is the terminal itself.
     StreamGlyphs consoleGlyphs = StreamGlyphs::Bytes;

@@ -19,8 +19,9 @@ Keyboard::Keyboard(const Terminal& terminal, const ConsoleSetup& setup, Standard
         terminal_ = &*inputTerminal_;
     }
     if (setup.keysFromTerminal) {
-        keys_ = std::make_unique<PosixKeyboard>(0, terminal_->eraseByte(), terminal_->addressable(),
-                                                terminal_->utf8(), std::move(windowEvent));
+        // Keys are decoded on any terminal: Left must never arrive as Esc and "[D".
+        keys_ = std::make_unique<PosixKeyboard>(0, terminal_->eraseByte(), true, terminal_->utf8(),
+                                                std::move(windowEvent));
     } else {
         keys_ = std::make_unique<StreamKeySource>(streams);
     }
@@ -74,7 +75,9 @@ KeyboardDevice::TerminalKeyReader Keyboard::terminalKeyReader() {
 void Keyboard::awaitKey() {
     RawMode raw(*terminal_);
     keys_->discardTypeahead();
-    keys_->readKey();
+    // A resize is no key press.
+    while (keys_->readKey().code == KeyCode::WindowChanged) {
+    }
 }
 
 }  // namespace wayp

@@ -32,9 +32,9 @@ using namespace wayp;
 // The status of a usage error, as Linux tools give it.
 constexpr int USAGE_STATUS = 2;
 
-std::unique_ptr<Screen> makeScreen(Terminal& terminal) {
-    if (terminal.drawable()) {
-        return std::make_unique<PosixScreen>(terminal);
+std::unique_ptr<Screen> makeScreen(Terminal& terminal, bool drawsConsole) {
+    if (terminal.present()) {
+        return std::make_unique<PosixScreen>(terminal, drawsConsole);
     }
     return std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
 }
@@ -55,11 +55,11 @@ int runDialogue(const std::vector<std::string>& givenNames) {
     Terminal terminal(streams.outputIsConsole());
     const ConsoleSetup setup =
         chooseConsole({streams.inputIsConsole(), streams.outputIsConsole(), terminal.present(),
-                       terminal.drawable(), terminal.utf8()});
+                       terminal.addressable(), terminal.utf8()});
     if (streams.inputIsConsole() || streams.outputIsConsole() || terminal.present()) {
         installTerminalSignalHandlers();
     }
-    const std::unique_ptr<Screen> screen = makeScreen(terminal);
+    const std::unique_ptr<Screen> screen = makeScreen(terminal, !setup.standardOutputMode);
     ConsoleChannel console(*screen, setup.standardOutputMode ? &streams : nullptr,
                            setup.consoleGlyphs);
     // A wait for a key that a resize or a continue interrupted sets the screen right first.

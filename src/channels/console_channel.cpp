@@ -15,13 +15,15 @@ ConsoleChannel::ConsoleChannel(Screen& screen, StandardStreams* standardOutput, 
       glyphs_(glyphs),
       bytesToOutput_(standardOutput != nullptr && glyphs == StreamGlyphs::Bytes),
       width_(screen.columns()),
-      height_(screen.rows()) {}
+      height_(screen.rows()),
+      drawn_(standardOutput == nullptr && screen.drawable()),
+      seenChanges_(screen.windowChanges()) {}
 
 void ConsoleChannel::writeItem(std::string_view text) {
     // The fit rule. An empty item never moves, even where the counted column of the
     // standard-output mode has run past the edge.
     const long n = static_cast<long>(text.size());
-    const long column = output_ ? outputColumn_ : column_;
+    const long column = drawn_ ? column_ : outputColumn_;
     if (n > 0 && n > width_ - (column - 1) && column > 1) {
         endLine();
     }
@@ -33,6 +35,7 @@ void ConsoleChannel::writeTemplateText(std::string_view text) {
 }
 
 void ConsoleChannel::writeBytes(std::string_view bytes) {
+    line_ += bytes;
     if (output_) {
         outputColumn_ += static_cast<long>(bytes.size());
         if (bytesToOutput_) [[likely]] {
@@ -44,16 +47,28 @@ void ConsoleChannel::writeBytes(std::string_view bytes) {
         }
         return;
     }
+    if (!drawn_) {
+        outputColumn_ += static_cast<long>(bytes.size());
+        streamFresh_ = false;
+    }
     showOnScreen(bytes);
 }
 
 void ConsoleChannel::endLine() {
+    line_.clear();
     if (output_) {
         passOrRaise(output_->writeOutput(LINE_END));
         outputColumn_ = 1;
         return;
     }
     advanceLine();
+    outputColumn_ = 1;
+    startLine();
+}
+
+void ConsoleChannel::startLine() {
+    lineRow_ = row_;
+    lineScrolls_ = scrolls_;
 }
 
 void ConsoleChannel::raiseOutputFailure(int error) {
@@ -63,6 +78,10 @@ void ConsoleChannel::raiseOutputFailure(int error) {
 }
 
 void ConsoleChannel::showOnScreen(std::string_view bytes) {
+    if (!drawn_) {
+        screen_.streamText(bytes);
+        return;
+    }
     // Each run that fits on the current line goes to the screen in one piece.
     while (!bytes.empty()) {
         if (column_ == width_ + 1) {
@@ -77,6 +96,10 @@ void ConsoleChannel::showOnScreen(std::string_view bytes) {
 }
 
 void ConsoleChannel::advanceLine() {
+    if (!drawn_) {
+        screen_.streamLineEnd();
+        return;
+    }
     column_ = 1;
     const int lastRow = height_ - 1;
     if (row_ >= lastRow) {
@@ -89,13 +112,78 @@ void ConsoleChannel::advanceLine() {
 }
 
 void ConsoleChannel::clear() {
-    // A new size of the window takes effect here, so what follows is drawn for it.
+    // A new size of the window takes effect here, so what follows is drawn for it, or written
+    // as a stream from the top where the window has become too small.
     screen_.followWindow();
+    seenChanges_ = screen_.windowChanges();
+    takeDrawingChoice(1);
     width_ = screen_.columns();
     height_ = screen_.rows();
     screen_.blankRows(1, height_);
     row_ = 1;
     column_ = 1;
+    line_.clear();
+    startLine();
+}
+
+bool ConsoleChannel::takeDrawingChoice(int streamRow) {
+    const bool draw = output_ == nullptr && screen_.drawable();
+    if (draw == drawn_) {
+        return false;
+    }
+    drawn_ = draw;
+    if (draw) {
+        screen_.startDrawing();
+        row_ = 1;
+        column_ = 1;
+        startLine();
+    } else {
+        screen_.stopDrawing(streamRow);
+        outputColumn_ = 1;
+        streamFresh_ = true;
+    }
+    return true;
+}
+
+ConsoleChannel::WindowChange ConsoleChannel::followWindow() {
+    screen_.followWindow();
+    WindowChange change;
+    change.wasDrawn = drawn_;
+    const long changes = screen_.windowChanges();
+    change.changed =
+        changes != seenChanges_ || screen_.columns() != width_ || screen_.rows() != height_;
+    seenChanges_ = changes;
+    const int lastRow = screen_.rows() > 2 ? screen_.rows() - 1 : 1;
+    change.changed = takeDrawingChoice(std::clamp(lineStartRow(), 1, lastRow)) || change.changed;
+    width_ = screen_.columns();
+    height_ = screen_.rows();
+    setCursor(row_, column_);
+    return change;
+}
+
+void ConsoleChannel::drawLineAgain() {
+    if (drawn_) {
+        const int row = std::clamp(lineStartRow(), 1, height_ > 2 ? height_ - 1 : 1);
+        screen_.blankRows(row, height_);
+        row_ = row;
+        column_ = 1;
+        startLine();
+        showOnScreen(line_);
+        return;
+    }
+    if (!streamFresh_) {
+        screen_.streamLineEnd();
+    }
+    streamFresh_ = false;
+    screen_.streamText(line_);
+    if (output_ == nullptr) {
+        outputColumn_ = 1 + static_cast<long>(line_.size());
+    }
+}
+
+void ConsoleChannel::noteShown(std::string_view bytes) {
+    line_ += bytes;
+    outputColumn_ += static_cast<long>(bytes.size());
 }
 
 namespace {

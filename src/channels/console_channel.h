@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "failure/failure_code.h"
@@ -14,7 +15,10 @@ namespace wayp {
 // The console as a channel of report text. Rows 1..H-1 form the text window, where text is
 // written, wrapped at column W and scrolled; row H is never written by channel output.
 // In the standard-output mode channel text goes to standard output as plain bytes with CR LF
-// line ends instead, while the screen keeps its own cursor for the echo of an entry.
+// line ends instead, while the screen keeps its own cursor for the echo of an entry. On a
+// screen that may not be drawn at its size (a small window), the console is written to the
+// screen as a stream, by the same rules as standard output; whether it is drawn is chosen at
+// start, at every clear and whenever followWindow() is asked while a name is typed.
 class ConsoleChannel final : public TextChannel {
   public:
     // `standardOutput` null: channel text goes to the screen; otherwise to that stream.
@@ -23,7 +27,13 @@ class ConsoleChannel final : public TextChannel {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool standardOutputMode() const { return output_ != nullptr; }
+    // Whether the console is drawn on the screen cell by cell now; otherwise it is a stream
+    // (standard output, or the screen written in order).
+    bool drawn() const { return drawn_; }
+    // In a stream: whether the screen shows the stream itself (standard output is the
+    // terminal, or there is no standard output mode), so that an entry echoed on the screen
+    // already stands in it.
+    bool streamOnScreen() const { return output_ == nullptr || !bytesToOutput_; }
 
     void writeItem(std::string_view text) override;
     void writeTemplateText(std::string_view text) override;
@@ -49,12 +59,32 @@ class ConsoleChannel final : public TextChannel {
     void writeHeldLine(std::string_view restAndEnd) {
         passOrRaise(output_->writeOutput(restAndEnd));
         outputColumn_ = 1;
+        line_.clear();
     }
     // The standard-output mode's line end.
     static constexpr std::string_view LINE_END = "\r\n";
-    // Takes the window's size as it is now (it may have changed since the start), then blanks
-    // all H rows and homes the cursor.
+    // Takes the window's size as it is now (it may have changed since the start), and whether
+    // it is drawn at that size, then blanks all H rows and homes the cursor.
     void clear();
+
+    // What followWindow() found: whether anything changed that what is being typed must be
+    // drawn again for, and whether the console was drawn before.
+    struct WindowChange {
+        bool changed = false;
+        bool wasDrawn = false;
+    };
+    // Takes up a resize, or a continue after a stop, since the last look: the window's size,
+    // and whether the console is drawn at it. From drawing to a stream, the stream begins at
+    // the start of the current line's row, below the dialogue drawn before it; from a stream to
+    // drawing, the screen starts blank.
+    WindowChange followWindow();
+    // Draws the current line (the text written since the last line end: a prompt and "? ")
+    // again for the window as it is, the cursor after it: drawn, from the row where it starts,
+    // every row below it blanked; in a stream, on a line of its own, on the screen only.
+    void drawLineAgain();
+    // In a stream shown on the screen (streamOnScreen()): bytes that the echo of an entry has
+    // already put there; they count as written.
+    void noteShown(std::string_view bytes);
 
     // The screen cursor: row 1..H-1, column 1..W+1, where W+1 means the line is full.
     int cursorRow() const { return row_; }
@@ -63,10 +93,12 @@ class ConsoleChannel final : public TextChannel {
     // Blanks row H, where only the line editor's legend is ever shown.
     void blankLastRow() { screen_.blankRows(height_, height_); }
     // Shows bytes on the screen at the cursor, wrapped and scrolled as channel text is, in
-    // either mode; the line editor draws its entry with it.
+    // either mode; the line editor draws its entry with it. While the screen is not drawn they
+    // go to it as a stream.
     void showOnScreen(std::string_view bytes);
     // Moves the screen cursor to the start of the next row, scrolling the window at its last
-    // row, in either mode: the line end of the echo and of channel text on the screen.
+    // row, in either mode: the line end of the echo and of channel text on the screen (in a
+    // stream, CR LF on the screen).
     void advanceLine();
     // How often the window has scrolled; lets the line editor follow its entry up the screen.
     long scrollCount() const { return scrolls_; }
@@ -82,6 +114,14 @@ class ConsoleChannel final : public TextChannel {
 
   private:
     void writeBytes(std::string_view bytes);
+    // Starts or stops drawing where the screen's size now asks for it; a stream begins at the
+    // start of `streamRow`. True when it changed.
+    bool takeDrawingChoice(int streamRow);
+    // The row where the current line began, as the window has scrolled since (below 1: off
+    // the top).
+    int lineStartRow() const { return lineRow_ - static_cast<int>(scrolls_ - lineScrolls_); }
+    // Notes that a line begins where the cursor stands.
+    void startLine();
     // Takes the answer of a standard-output write (0: no failure).
     void passOrRaise(int error) {
         if (error != 0) [[unlikely]] {
@@ -103,8 +143,18 @@ class ConsoleChannel final : public TextChannel {
     int row_ = 1;
     int column_ = 1;
     long scrolls_ = 0;
-    // The standard-output mode's column: 1 after a line end, plus 1 for each byte.
+    // The standard-output mode's column: 1 after a line end, plus 1 for each byte; a stream on
+    // the screen counts it alike.
     long outputColumn_ = 1;
+    bool drawn_;
+    // The screen's count of window changes when it was last looked at.
+    long seenChanges_;
+    // The text of the current line and where it began; in a stream, whether the stream has
+    // just begun at the start of a row, blank.
+    std::string line_;
+    int lineRow_ = 1;
+    long lineScrolls_ = 0;
+    bool streamFresh_ = false;
 };
 
 }  // namespace wayp

@@ -33,7 +33,7 @@ std::string legendText(int width) {
 }  // namespace
 
 LineEditor::LineEditor(ConsoleChannel& console, KeySource& keys, bool echoOnScreen)
-    : console_(console), keys_(keys), echo_(echoOnScreen) {}
+    : console_(console), keys_(keys), echo_(echoOnScreen), stream_(console.screen()) {}
 
 std::string LineEditor::editLine() {
     entry_.clear();
@@ -42,9 +42,7 @@ std::string LineEditor::editLine() {
     cursor_ = 0;
     insertMode_ = false;
     legendShown_ = false;
-    startRow_ = console_.cursorRow();
-    startColumn_ = console_.cursorColumn();
-    startScrolls_ = console_.scrollCount();
+    startLayout();
     if (echo_) {
         console_.screen().setCursorShape(CursorShape::Underline);
         console_.present();
@@ -63,19 +61,58 @@ std::string LineEditor::editLine() {
         }
     }
     hideLegend();
-    if (echo_) {
+    if (!console_.drawn()) {
+        endInStream();
+    } else if (echo_) {
         moveToEnd();
     }
-    if (console_.standardOutputMode()) {
-        // The prompt went to standard output, so the entry goes there too, once, whole; the
-        // screen echo gets a line end of its own.
-        console_.writeTemplateText(entry_);
-        if (echo_) {
-            console_.advanceLine();
-            console_.present();
-        }
-    }
     return entry_;
+}
+
+void LineEditor::endInStream() {
+    if (echo_ && console_.streamOnScreen()) {
+        // The echo is the entry written: it stands in the stream, the cursor after it.
+        moveToEnd();
+        console_.noteShown(entry_);
+        return;
+    }
+    if (echo_) {
+        // The screen's echo goes before standard output gets the entry: where that reaches the
+        // terminal through a pipe, it shows the entry right there.
+        stream_.show({}, 0);
+        console_.present();
+    }
+    // The prompt went to standard output, so the entry goes there too, once, whole.
+    console_.writeTemplateText(entry_);
+}
+
+void LineEditor::startLayout() {
+    startRow_ = console_.cursorRow();
+    startColumn_ = console_.cursorColumn();
+    startScrolls_ = console_.scrollCount();
+    stream_.restart();
+}
+
+void LineEditor::followWindow() {
+    const ConsoleChannel::WindowChange change = console_.followWindow();
+    if (!echo_ || !change.changed) {
+        return;
+    }
+    if (!change.wasDrawn) {
+        // The old echo is left whole, so that the prompt's line comes again below it.
+        stream_.finish();
+    }
+    console_.drawLineAgain();
+    startLayout();
+    if (!console_.drawn()) {
+        legendShown_ = false;
+        return;
+    }
+    redraw(0, entry_.size());
+    if (legendShown_) {
+        legendShown_ = false;
+        toggleLegend();
+    }
 }
 
 bool LineEditor::act(EditAction action, const Key& key) {
@@ -132,6 +169,9 @@ bool LineEditor::act(EditAction action, const Key& key) {
             endWithout(true);
         case EditAction::EndOfInput:
             endWithout(false);
+        case EditAction::FollowWindow:
+            followWindow();
+            break;
         case EditAction::LineFeed:
         case EditAction::Nothing:
             break;
@@ -234,7 +274,7 @@ void LineEditor::setInsertMode(bool on) {
 void LineEditor::toggleLegend() {
     // The legend stands on the bottom row, outside the text window, so scrolling leaves it.
     const int bottom = console_.height();
-    if (!echo_ || bottom < 2) {
+    if (!echo_ || bottom < 2 || !console_.drawn()) {
         return;
     }
     if (legendShown_) {
@@ -267,8 +307,7 @@ void LineEditor::endWithout(bool breakRequest) {
         moveToEnd();
     }
     if (breakRequest) {
-        if (echo_ && !console_.standardOutputMode() &&
-            console_.cursorColumn() == console_.width() + 1) {
+        if (echo_ && console_.drawn() && console_.cursorColumn() == console_.width() + 1) {
             // The line is full: "*Break*" starts the next row, as any console text would.
             console_.advanceLine();
             console_.present();
@@ -280,7 +319,8 @@ void LineEditor::endWithout(bool breakRequest) {
 }
 
 void LineEditor::redraw(std::size_t first, std::size_t end) {
-    if (!echo_) {
+    // A stream shows the entry as it stands after each key (showCursor).
+    if (!echo_ || !console_.drawn()) {
         return;
     }
     // Positions the entry no longer reaches get blanks; positions that have scrolled off the
@@ -306,6 +346,11 @@ void LineEditor::redraw(std::size_t first, std::size_t end) {
 }
 
 void LineEditor::showCursor() {
+    if (!console_.drawn()) {
+        stream_.show(entry_, cursor_);
+        console_.present();
+        return;
+    }
     // On a character the cursor stands on its cell; after the last one it stands where the
     // next byte would go.
     const Place place = cursor_ < entry_.size() ? cellOf(cursor_) : placeFor(cursor_);
@@ -314,6 +359,11 @@ void LineEditor::showCursor() {
 }
 
 void LineEditor::moveToEnd() {
+    if (!console_.drawn()) {
+        stream_.show(entry_, entry_.size());
+        console_.present();
+        return;
+    }
     const Place place = placeFor(entry_.size());
     console_.setCursor(place.row, place.column);
     console_.present();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "channels/console_channel.h"
+#include "entry/stream_echo.h"
 #include "keys/editing_keys.h"
 #include "keys/key_source.h"
 
@@ -16,7 +17,9 @@ inline constexpr std::size_t MAX_ENTRY_LENGTH = 255;
 inline constexpr std::size_t TAB_STOP = 8;
 
 // Edits one typed line in place on the console, from where the console cursor stands, with
-// the PC editing keys. Every entry starts empty, in overwrite mode.
+// the PC editing keys. Every entry starts empty, in overwrite mode. Where the console is not
+// drawn, the entry is echoed on the screen as a stream instead (StreamEcho). When the window
+// changes while a name is typed, the prompt's line and the whole entry are drawn again for it.
 class LineEditor {
   public:
     // `echoOnScreen` false: nothing is drawn while the entry is edited (standard input and
@@ -24,8 +27,10 @@ class LineEditor {
     LineEditor(ConsoleChannel& console, KeySource& keys, bool echoOnScreen);
 
     // Returns the entry when Enter is pressed, with the console cursor right after its last
-    // character. In the standard-output mode the entry is also written there once. Ctrl-C
-    // and Break throw BreakRequest; input that ends first raises "Input past end of file".
+    // character. In the standard-output mode the entry is also written there once, and its
+    // echo on a screen of its own is taken away again, standard output showing the entry
+    // there where it goes through a pipe to the terminal. Ctrl-C and Break throw
+    // BreakRequest; input that ends first raises "Input past end of file".
     std::string editLine();
 
     // The entry being edited, as it stands between two keys.
@@ -60,6 +65,11 @@ class LineEditor {
     void hideLegend();
     void bell();
     [[noreturn]] void endWithout(bool breakRequest);
+    // The entry's layout begins where the console cursor stands.
+    void startLayout();
+    void followWindow();
+    // Enter in a stream: the entry stands in it, or goes to standard output.
+    void endInStream();
 
     // Draws entry positions first..end-1 that changed, blanks where the entry no longer reaches.
     void redraw(std::size_t first, std::size_t end);
@@ -81,6 +91,7 @@ class LineEditor {
     int startRow_ = 1;
     int startColumn_ = 1;
     long startScrolls_ = 0;
+    StreamEcho stream_;
 };
 
 }  // namespace wayp

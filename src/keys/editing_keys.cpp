@@ -94,6 +94,8 @@ EditAction editActionFor(const Key& key) {
             return EditAction::Break;
         case KeyCode::EndOfInput:
             return EditAction::EndOfInput;
+        case KeyCode::WindowChanged:
+            return EditAction::FollowWindow;
         case KeyCode::Unknown:
             return EditAction::Nothing;
         default:

@@ -26,6 +26,7 @@ enum class EditAction {
     Bell,
     Nothing,
     EndOfInput,
+    FollowWindow,  // the entry is drawn again for the window as it now is
 };
 
 // The editing key table: each PC key and its control-character equivalent. Shift does not

@@ -34,6 +34,9 @@ enum class KeyCode : std::uint8_t {
     Break,       // Ctrl-Break or Pause, where the terminal sends anything for it
     Unknown,     // a sequence that means no key we know; swallowed whole, never typed
     EndOfInput,  // the keyboard or standard input has nothing more to give
+    // No key: the wait for one was interrupted by a resize of the window or a continue after
+    // a stop, so that what is shown can be set right before the next key.
+    WindowChanged,
 };
 
 // Modifier bits, numbered as terminals number them (their modifier parameter less one).

@@ -24,6 +24,8 @@ class NullScreen : public Screen {
     void bell() override;
     void releaseToStream() override {}
     void flush() override {}
+    // Nothing is ever drawn, so the console is a stream.
+    bool drawable() const override { return false; }
 
   private:
     int columns_;

@@ -42,66 +42,71 @@ Key PosixKeyboard::readKey() {
         if (ended_) {
             return Key::named(KeyCode::EndOfInput);
         }
-        if (decoder_.pending()) {
-            const Wait wait = waitForInput(ESCAPE_TIMEOUT_MS);
-            if (wait == Wait::TimedOut) {
-                decoder_.timeout();
-                continue;
+        // Waiting in poll() first makes a read of 0 bytes mean the end, even when the terminal
+        // was left with VMIN 0, where a read returns at once with nothing.
+        const bool pending = decoder_.pending();
+        const Wait wait = waitForInput(pending ? ESCAPE_TIMEOUT_MS : -1);
+        if (wait == Wait::Interrupted) {
+            // Between keys the caller draws again for the window; in the middle of a sequence
+            // the rest of it is waited for anew.
+            if (!pending) {
+                return Key::named(KeyCode::WindowChanged);
             }
-            if (wait == Wait::Failed) {
-                ended_ = true;
-                decoder_.timeout();
-                continue;
-            }
+            continue;
+        }
+        if (wait == Wait::TimedOut) {
+            decoder_.timeout();
+            continue;
+        }
+        if (wait == Wait::Failed) {
+            end();
+            continue;
         }
         fillBuffer();
     }
 }
 
 PosixKeyboard::Wait PosixKeyboard::waitForInput(int timeoutMs) {
-    for (;;) {
-        pollfd entry{fd_, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, timeoutMs);
-        if (ready > 0) {
-            // A hang-up or an error is found by the read that follows.
-            return Wait::Ready;
-        }
-        if (ready == 0) {
-            return Wait::TimedOut;
-        }
-        if (errno != EINTR) {
-            return Wait::Failed;
-        }
-        // A resize or a continue: the window is set right before the next key.
-        if (windowEvent_) {
-            windowEvent_();
-        }
+    pollfd entry{fd_, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, timeoutMs);
+    if (ready > 0) {
+        // A hang-up or an error is found by the read that follows.
+        return Wait::Ready;
     }
+    if (ready == 0) {
+        return Wait::TimedOut;
+    }
+    if (errno != EINTR) {
+        return Wait::Failed;
+    }
+    // A resize or a continue: the window is set right before the next key.
+    if (windowEvent_) {
+        windowEvent_();
+    }
+    return Wait::Interrupted;
 }
 
 void PosixKeyboard::fillBuffer() {
-    // Waiting in poll() first makes a read of 0 bytes mean the end, even when the terminal
-    // was left with VMIN 0, where a read returns at once with nothing.
-    if (waitForInput(-1) != Wait::Failed) {
-        for (;;) {
-            const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
-            if (count > 0) {
-                next_ = 0;
-                end_ = static_cast<std::size_t>(count);
-                return;
-            }
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                // Nothing after all (a non-blocking descriptor): wait again.
-                if (waitForInput(-1) != Wait::Failed) {
-                    continue;
-                }
-            }
-            break;
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+        if (count > 0) {
+            next_ = 0;
+            end_ = static_cast<std::size_t>(count);
+            return;
         }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Nothing after all (a non-blocking descriptor): the next round waits again.
+            return;
+        }
+        break;
     }
+    end();
+}
+
+void PosixKeyboard::end() {
     // The end of the input, EIO from a terminal that has gone, or any other failure: no
     // byte will come any more. What the decoder still holds is committed first.
     ended_ = true;

@@ -16,7 +16,8 @@ namespace wayp {
 class PosixKeyboard : public KeySource {
   public:
     // `eraseByte`: the terminal's erase character (termios VERASE). `decodeSequences` false:
-    // each byte is a key, for a terminal that cannot be addressed (TERM=dumb). `utf8`: the
+    // each byte is a key. Every terminal gets its keys decoded, one that calls itself dumb
+    // too: its emulator still sends sequences for the cursor keys. `utf8`: the
     // terminal sends UTF-8, and a typed character arrives as its code page 437 byte.
     // `windowEvent`: called when a signal interrupts the wait for a key (a resize, a continue),
     // so that the screen is set right before the next key comes.
@@ -24,15 +25,17 @@ class PosixKeyboard : public KeySource {
                   std::function<void()> windowEvent = {});
 
     // The end of input, and an error such as EIO when the terminal has gone, give EndOfInput
-    // (after any Esc still pending), from then on.
+    // (after any Esc still pending), from then on. A signal that interrupts the wait between
+    // two keys gives WindowChanged, once `windowEvent` has been called.
     Key readKey() override;
     void discardTypeahead() override;
 
   private:
-    enum class Wait { Ready, TimedOut, Failed };
+    enum class Wait { Ready, TimedOut, Interrupted, Failed };
 
     Wait waitForInput(int timeoutMs);
     void fillBuffer();
+    void end();
 
     int fd_;
     KeyDecoder decoder_;

@@ -30,13 +30,28 @@ void appendScrollRegion(std::string& out, int top, int bottom) {
 
 }  // namespace
 
-PosixScreen::PosixScreen(Terminal& terminal)
-    : fd_(terminal.fd()),
+PosixScreen::PosixScreen(Terminal& terminal, bool drawsConsole)
+    : terminal_(terminal),
+      fd_(terminal.fd()),
       columns_(terminal.columns()),
       rows_(terminal.rows()),
       utf8_(terminal.utf8()),
+      addressable_(terminal.addressable()),
+      drawsConsole_(drawsConsole),
       cells_(static_cast<std::size_t>(rows_),
              std::string(static_cast<std::size_t>(columns_), ' ')) {
+    if (drawable()) {
+        drawing_ = true;
+        setUp();
+    }
+}
+
+bool PosixScreen::drawable() const {
+    return drawsConsole_ && addressable_ && !released_ &&
+           fitsLongestEntry(TerminalSize{columns_, rows_});
+}
+
+void PosixScreen::setUp() {
     pending_ += CSI;
     pending_ += "0m";  // the normal attribute; nothing here changes it afterwards
     pending_ += CSI;
@@ -44,17 +59,51 @@ PosixScreen::PosixScreen(Terminal& terminal)
     if (hasScrollRegion()) {
         setScrollRegion(1, rows_ - 1);
     }
-    terminal.noteScreenSetUp();
+    pending_ += cursorShape_;
+    terminal_.noteScreenSetUp();
     recordState();
+}
+
+void PosixScreen::startDrawing() {
+    if (drawing_ || released_) {
+        return;
+    }
+    drawing_ = true;
+    setUp();
+    // What the stream left on the screen goes: the cells start blank, as the screen does.
+    blankCells();
+    place(1, 1);
+    pending_ += CSI;
+    pending_ += "2J";
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+    cursorPlaced_ = false;
+}
+
+void PosixScreen::stopDrawing(int row) {
+    if (!drawing_) {
+        return;
+    }
+    place(std::clamp(row, 1, rows_), 1);
+    pending_ += CSI;
+    pending_ += "J";  // that row and everything below it
+    pending_ += screenResetSequence();
+    drawing_ = false;
+    // A continue has nothing to set up again.
+    recordScreenState({});
 }
 
 void PosixScreen::followWindow() {
     const WindowEvents events = takeWindowEvents();
+    if (!events.resized && !events.continued) {
+        return;
+    }
+    ++changes_;
     if (events.resized) {
         const TerminalSize size = windowSizeOf(fd_);
         adoptSize(size.columns, size.rows);
     }
-    if (events.resized || events.continued) {
+    if (drawing_) {
         redrawCells();
     }
 }
@@ -69,6 +118,9 @@ void PosixScreen::adoptSize(int columns, int rows) {
     }
     cursorRow_ = std::min(cursorRow_, rows_);
     cursorColumn_ = std::min(cursorColumn_, columns_);
+    if (!drawing_) {
+        return;
+    }
     // Terminals reset the scroll region when the window changes size.
     if (hasScrollRegion()) {
         setScrollRegion(1, rows_ - 1);
@@ -84,6 +136,12 @@ void PosixScreen::redrawCells() {
     cursorPlaced_ = false;
 }
 
+void PosixScreen::blankCells() {
+    for (std::string& row : cells_) {
+        row.assign(static_cast<std::size_t>(columns_), ' ');
+    }
+}
+
 void PosixScreen::place(int row, int column) {
     pending_ += CSI;
     appendNumber(pending_, row);
@@ -97,7 +155,7 @@ void PosixScreen::setScrollRegion(int top, int bottom) {
 }
 
 void PosixScreen::writeText(int row, int column, std::string_view bytes) {
-    if (row < 1 || row > rows_ || column < 1 || column > columns_) {
+    if (!drawing_ || row < 1 || row > rows_ || column < 1 || column > columns_) {
         return;
     }
     bytes =
@@ -115,7 +173,7 @@ void PosixScreen::writeText(int row, int column, std::string_view bytes) {
 void PosixScreen::scrollUp(int top, int bottom) {
     top = std::max(top, 1);
     bottom = std::min(bottom, rows_ - 1);
-    if (top > bottom) {
+    if (!drawing_ || top > bottom) {
         return;
     }
     if (top == bottom) {
@@ -145,6 +203,16 @@ void PosixScreen::blankRows(int top, int bottom) {
     if (top > bottom) {
         return;
     }
+    if (!drawing_) {
+        // The standard-output mode still clears the screen it shows the echo on; a stream of
+        // the console itself is never cleared, as on a terminal that cannot be addressed.
+        if (top == 1 && bottom == rows_ && addressable_ && !drawsConsole_ && !released_) {
+            place(1, 1);
+            pending_ += CSI;
+            pending_ += "2J";
+        }
+        return;
+    }
     if (top == 1 && bottom == rows_) {
         place(1, 1);
         pending_ += CSI;
@@ -171,8 +239,11 @@ void PosixScreen::moveCursor(int row, int column) {
 void PosixScreen::setCursorShape(CursorShape shape) {
     // Steady shapes, so the cursor reads the same in every terminal.
     const std::string_view sequence = shape == CursorShape::Underline ? "\033[4 q" : "\033[2 q";
-    pending_ += sequence;
     cursorShape_ = sequence;
+    if (!drawing_) {
+        return;
+    }
+    pending_ += sequence;
     recordState();
 }
 
@@ -192,22 +263,57 @@ void PosixScreen::bell() {
     pending_ += '\a';
 }
 
+void PosixScreen::streamText(std::string_view bytes) {
+    pending_ += cp437ForTerminal(bytes, utf8_, false);
+}
+
+void PosixScreen::streamLineEnd() {
+    pending_ += "\r\n";
+}
+
+void PosixScreen::streamBack(std::size_t count) {
+    pending_.append(count, '\b');
+}
+
+void PosixScreen::streamMark(int rows) {
+    // Line feeds (raw mode sends them without a carriage return) scroll the screen where the
+    // cursor is near its bottom; going up again lands on the same character.
+    if (rows > 0) {
+        pending_.append(static_cast<std::size_t>(rows), '\n');
+        pending_ += CSI;
+        appendNumber(pending_, rows);
+        pending_ += 'A';
+    }
+    pending_ += "\0337";
+}
+
+void PosixScreen::streamToMark() {
+    pending_ += "\0338";
+}
+
 void PosixScreen::releaseToStream() {
     flush();
+    released_ = true;
+    if (!drawing_) {
+        return;
+    }
+    drawing_ = false;
     const std::string_view reset = screenResetSequence();
     writeAll(fd_, reset.data(), reset.size());
 }
 
 void PosixScreen::flush() {
     followWindow();
-    if (!cursorPlaced_) {
+    if (drawing_ && !cursorPlaced_) {
         place(cursorRow_, cursorColumn_);
         cursorPlaced_ = true;
     }
     // Output to the screen cannot fail as far as the run is concerned: what the terminal
     // does not take is dropped.
-    writeAll(fd_, pending_.data(), pending_.size());
-    pending_.clear();
+    if (!pending_.empty()) {
+        writeAll(fd_, pending_.data(), pending_.size());
+        pending_.clear();
+    }
 }
 
 }  // namespace wayp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace wayp {
@@ -32,6 +33,33 @@ class Screen {
     // Takes up what happened to the window since the last call (a new size, a continue after a
     // stop): from then on columns() and rows() give the window as it is. Nothing by default.
     virtual void followWindow() {}
+    // How often the window has changed size or been continued after a stop since the screen
+    // was made, whoever took the change up; a continue may have let the shell write over it.
+    virtual long windowChanges() const { return 0; }
+
+    // Whether the console may be drawn on the screen cell by cell at its size now: the screen
+    // shows the console, can be addressed, and holds a prompt's line with the longest entry.
+    // Elsewhere the console is written to it as a stream, from where the terminal's cursor
+    // stands, the terminal wrapping and scrolling the text itself.
+    virtual bool drawable() const { return true; }
+    // Takes the screen from a stream to drawing: set up, every cell blank, the cursor home.
+    virtual void startDrawing() {}
+    // Takes the screen from drawing to a stream, which goes on at the start of `row`: that row
+    // and the rows below it are blanked and the terminal is given back to plain output.
+    virtual void stopDrawing(int /*row*/) {}
+
+    // The stream, while the screen is not drawn: code page 437 bytes shown at the terminal's
+    // cursor as glyphs, a line end (CR LF), and the cursor moved back `count` characters in
+    // its row, as a back-space does on any terminal.
+    virtual void streamText(std::string_view /*bytes*/) {}
+    virtual void streamLineEnd() {}
+    virtual void streamBack(std::size_t /*count*/) {}
+    // Whether the cursor's place can be marked and come back to; on such a screen,
+    // streamMark(rows) makes `rows` rows free under the cursor without moving it (scrolling the
+    // screen up where it must) and marks its place, and streamToMark() comes back to the mark.
+    virtual bool streamMarks() const { return false; }
+    virtual void streamMark(int /*rows*/) {}
+    virtual void streamToMark() {}
 };
 
 }  // namespace wayp

@@ -39,10 +39,9 @@ TerminalSize windowSizeOf(int fd) {
 }
 
 bool fitsLongestEntry(TerminalSize size) {
-    // The prompt and "? " take 75 columns of the first row; the last cell used is the cursor
-    // after the 255th character.
-    return size.columns >= MIN_DRAWN_COLUMNS &&
-           size.rows - 1 >= (DRAWN_ENTRY_CELLS - 1) / size.columns + 1;
+    // Rows for the line wrapped at the width, rounded up.
+    return size.columns >= 1 &&
+           (DRAWN_ENTRY_CELLS + size.columns - 1) / size.columns <= size.rows - 1;
 }
 
 bool isUtf8Codeset(std::string_view codeset) {

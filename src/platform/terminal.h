@@ -22,12 +22,12 @@ struct TerminalFacts {
 // The terminal's size as found now: 80 x 25 when it reports none. A terminal of one row is
 // taken as two, since the text window needs a row above the last.
 TerminalSize windowSizeOf(int fd);
-// Whether a window of `size` holds the prompt and the longest entry in its text window (all
-// rows but the last), the cursor after the entry included, so that an entry never scrolls off
-// the top while it is edited: at least MIN_DRAWN_COLUMNS columns, and rows for the
-// DRAWN_ENTRY_CELLS cells from the start of a row plus the last row.
-inline constexpr int MIN_DRAWN_COLUMNS = 76;
-inline constexpr int DRAWN_ENTRY_CELLS = 331;
+// Whether a window of `size` is drawn cell by cell: its text window (all rows but the last)
+// holds a prompt's line and the longest entry with the cursor after it, wrapped at the width, so
+// that an entry never scrolls off the top while it is edited. That line is DRAWN_ENTRY_CELLS
+// cells from the start of a row: the 58 columns of a prompt and "? ", 255 characters and the
+// cursor.
+inline constexpr int DRAWN_ENTRY_CELLS = 58 + 255 + 1;
 bool fitsLongestEntry(TerminalSize size);
 // Whether a codeset name (as nl_langinfo gives it) is UTF-8.
 bool isUtf8Codeset(std::string_view codeset);
@@ -56,9 +56,6 @@ class Terminal {
     int rows() const { return facts_.size.rows; }
     bool utf8() const { return facts_.utf8; }
     bool addressable() const { return present() && facts_.addressable; }
-    // Addressable and large enough to draw the screen on (fitsLongestEntry); a smaller window
-    // gets the console as a stream of text instead, as a terminal that cannot be addressed.
-    bool drawable() const { return addressable() && fitsLongestEntry(facts_.size); }
     // The byte the terminal sends for Backspace (its erase character), 0x7F when it has none.
     unsigned char eraseByte() const { return eraseByte_; }
 

@@ -179,5 +179,50 @@ TEST(ConsoleChannel, PresentShowsAFullLineCursorOnTheLastColumn) {
     EXPECT_EQ(screen.cursorColumn(), 10);
 }
 
+// A window too small to draw the console in gets it as a stream, by the rules of the
+// standard-output mode: plain items move to a new line by the column counted from the bytes
+// written, template text is never moved and the terminal wraps it, line ends are CR LF.
+TEST(ConsoleChannel, ASmallWindowIsWrittenAsAStreamByTheStandardOutputRules) {
+    FakeScreen screen(20, 5);
+    screen.setDrawing(FakeScreen::Drawing::WhereTheEntryFits);
+    ConsoleChannel console(screen, nullptr);
+    EXPECT_FALSE(console.drawn());
+    console.writeItem(std::string(15, 'a'));
+    console.writeItem(std::string(10, 'b'));
+    console.writeTemplateText(std::string(15, 'c'));
+    console.endLine();
+    console.writeItem("d");
+    EXPECT_EQ(screen.streamBytes(), std::string(15, 'a') + "\r\n" + std::string(10, 'b') +
+                                        std::string(15, 'c') + "\r\nd");
+    EXPECT_EQ(screen.trimmedRow(2), std::string(10, 'b') + std::string(10, 'c'));
+    EXPECT_EQ(screen.trimmedRow(3), std::string(5, 'c'));
+    EXPECT_EQ(screen.trimmedRow(4), "d");
+}
+
+// Each clear takes the window as it is then: drawn where it holds the longest entry, a stream
+// from the top where it does not, and drawn again on a blank screen once it is large enough.
+TEST(ConsoleChannel, EveryClearChoosesDrawingForTheWindowAsItIs) {
+    FakeScreen screen(80, 25);
+    screen.setDrawing(FakeScreen::Drawing::WhereTheEntryFits);
+    ConsoleChannel console(screen, nullptr);
+    EXPECT_TRUE(console.drawn());
+    console.writeItem("drawn");
+    screen.resize(40, 8);
+    console.clear();
+    EXPECT_FALSE(console.drawn());
+    EXPECT_EQ(screen.stopsOfDrawing(), 1);
+    EXPECT_EQ(console.width(), 40);
+    console.writeItem("stream");
+    EXPECT_EQ(screen.streamBytes(), "stream");
+    EXPECT_EQ(screen.trimmedRow(1), "stream");
+    screen.resize(40, 9);
+    console.clear();
+    EXPECT_TRUE(console.drawn());
+    EXPECT_EQ(screen.startsOfDrawing(), 1);
+    EXPECT_TRUE(screen.blank());
+    console.writeItem("again");
+    EXPECT_EQ(screen.trimmedRow(1), "again");
+}
+
 }  // namespace
 }  // namespace wayp

@@ -111,6 +111,27 @@ class UnaddressableTerminal(TerminalDeviceCase):
         self.assertIn("─".encode() * 80, out, "the separator in the terminal's glyphs")
 
 
+    def test_keys_are_decoded_and_each_character_is_shown_as_typed(self):
+        self.start(term="dumb")
+        s = self.session
+        # Left is a key, not Esc and "[D": "wayp.dxt" becomes "wayp.dat".
+        s.type("wayp.dxt")
+        s.keys("Left", "Left", "BSpace")
+        s.type("da")
+        s.wait_until(lambda: s.rows()[0] == DATA_PROMPT + "wayp.da" and
+                     s.cursor() == (len(DATA_PROMPT) + 8, 1), "the name as typed")
+        s.keys("End")
+        s.type("t")
+        s.keys("Enter")
+        self.answer("", 2, RESULT_PROMPT)
+        s.wait_rows([DATA_PROMPT + "wayp.dat", RESULT_PROMPT] + example_rows() + [""])
+        self.assertEqual(s.wait_end(), ("exit", 0))
+        self.assert_modes_restored()
+        self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+        # Moved back with back-spaces: no control sequence at all.
+        self.assertNotIn(b"\x1b", s.output())
+
+
 class ConsoleDeviceOnTheConsolesTerminal(TerminalDeviceCase):
     def test_cons_text_is_interleaved_in_order_with_the_console_text(self):
         self.start()

@@ -599,15 +599,22 @@ TEST(LineEditor, StandardOutputModeWithoutEchoDrawsNothingAndWritesTheEntryOnce)
     EXPECT_EQ(rig.console.cursorColumn(), 1);
 }
 
-TEST(LineEditor, StandardOutputModeEchoesOnTheScreenAndGivesItALineEnd) {
+// The echo is a stream on the screen, from where the terminal's cursor stands; at Enter it is
+// taken away again, standard output carrying the entry (through a pipe it is shown right there).
+TEST(LineEditor, StandardOutputModeEchoesOnTheScreenAndHandsTheEntryToStandardOutput) {
     Rig rig(80, 25, true, true);
     rig.console.writeItem("Name? ");
+    rig.screen.streamText("$ wayp | tee log");
+    rig.screen.streamLineEnd();
+    std::string echoed;
+    rig.keys.beforeEachKey = [&] { echoed = rig.screen.trimmedRow(2); };
     EXPECT_EQ(rig.runThenEnter(script({"abc", HOME})), "abc");
+    EXPECT_EQ(echoed, "abc");
     EXPECT_EQ(rig.streams.written(), "Name? abc");
-    EXPECT_EQ(rig.screen.trimmedRow(1), "abc");
-    EXPECT_EQ(rig.console.cursorRow(), 2);
-    EXPECT_EQ(rig.console.cursorColumn(), 1);
-    EXPECT_EQ(rig.screen.cursorRow(), 2);
+    EXPECT_EQ(rig.screen.trimmedRow(1), "$ wayp | tee log");
+    EXPECT_EQ(rig.screen.trimmedRow(2), "");
+    EXPECT_EQ(rig.screen.streamRow(), 2);
+    EXPECT_EQ(rig.screen.streamColumn(), 1);
 }
 
 // Random keys on a small screen, the entry scrolling the window: after every key the window

@@ -61,7 +61,8 @@ TEST(PosixKeyboard, DecodesABlockOfSeveralKeys) {
 extern "C" void noteSignal(int) {}
 
 // A signal that interrupts the wait for a key (a resize, a continue) has the keyboard call
-// what its owner gave it, then go on waiting for the key.
+// what its owner gave it and tell that the window changed, so that the entry is drawn again;
+// the key comes after.
 TEST(PosixKeyboard, ASignalDuringTheWaitCallsTheWindowEventThenTheKeyComes) {
     struct sigaction interrupting {};
     interrupting.sa_handler = noteSignal;  // no SA_RESTART: the wait is interrupted
@@ -81,9 +82,15 @@ TEST(PosixKeyboard, ASignalDuringTheWaitCallsTheWindowEventThenTheKeyComes) {
         }
         pipe.type("k");
     });
-    EXPECT_EQ(keyboard.readKey(), Key::ofByte('k'));
+    int windowChanges = 0;
+    Key key = keyboard.readKey();
+    for (; key.code == KeyCode::WindowChanged; key = keyboard.readKey()) {
+        ++windowChanges;
+    }
+    EXPECT_EQ(key, Key::ofByte('k'));
     typist.join();
     EXPECT_GE(events.load(), 1);
+    EXPECT_EQ(windowChanges, events.load());
     ::sigaction(SIGUSR2, &before, nullptr);
 }
 

@@ -223,7 +223,8 @@ TEST(PosixScreen, NoTextByteReachesTheTerminalAsAControl) {
 
 TEST(PosixScreen, TwoRowsGiveAOneRowWindowWithoutScrollRegion) {
     PacketLink link;
-    Terminal terminal(link.near(), {{20, 2}, true, true});
+    // Wide enough for the longest entry on one row.
+    Terminal terminal(link.near(), {{314, 2}, true, true});
     PosixScreen screen(terminal);
     screen.scrollUp(1, 2);
     screen.flush();
@@ -286,28 +287,34 @@ TEST(PosixScreen, DrawsOnAPseudoTerminal) {
 // for the new window, and the cells that still fit drawn again.
 TEST(PosixScreen, AfterAResizeTheWindowIsSetAgainAndTheCellsDrawnAgain) {
     testing::PseudoTerminal pty;
-    pty.setSize(10, 4);
-    Terminal terminal(pty.device(), {{10, 4}, false, true});
+    pty.setSize(200, 4);
+    Terminal terminal(pty.device(), {{200, 4}, false, true});
     PosixScreen screen(terminal);
     screen.writeText(1, 1, "abcdefghij");
+    screen.writeText(1, 195, "cut");
     screen.writeText(3, 1, "row3");
     screen.flush();
     pty.drain();
     takeWindowEvents();
+    const long changes = screen.windowChanges();
 
-    pty.setSize(6, 3);
+    pty.setSize(160, 3);
     noteWindowResized();
     screen.moveCursor(2, 2);
     screen.flush();
-    EXPECT_EQ(screen.columns(), 6);
+    EXPECT_EQ(screen.columns(), 160);
     EXPECT_EQ(screen.rows(), 3);
-    EXPECT_EQ(pty.drain(), "\033[1;2r\033[1;1Habcdef\033[2;1H      \033[3;1Hrow3  \033[2;2H");
+    EXPECT_EQ(screen.windowChanges(), changes + 1);
+    EXPECT_TRUE(screen.drawable());
+    EXPECT_EQ(pty.drain(), "\033[1;2r\033[1;1Habcdefghij" + std::string(150, ' ') + "\033[2;1H" +
+                               std::string(160, ' ') + "\033[3;1Hrow3" + std::string(156, ' ') +
+                               "\033[2;2H");
 }
 
 // After a continue the shell may have written over the screen: every cell is drawn again.
 TEST(PosixScreen, AfterAContinueTheCellsAreDrawnAgain) {
     testing::PseudoTerminal pty;
-    Terminal terminal(pty.device(), {{4, 3}, false, true});
+    Terminal terminal(pty.device(), {{160, 3}, false, true});
     PosixScreen screen(terminal);
     screen.writeText(1, 2, "ab");
     screen.scrollUp(1, 2);
@@ -320,7 +327,84 @@ TEST(PosixScreen, AfterAContinueTheCellsAreDrawnAgain) {
     noteContinued();
     screen.followWindow();
     screen.flush();
-    EXPECT_EQ(pty.drain(), "\033[1;1H    \033[2;1Hcd  \033[3;1H    \033[2;3H");
+    const std::string blankRow(160, ' ');
+    EXPECT_EQ(pty.drain(), "\033[1;1H" + blankRow + "\033[2;1Hcd" + std::string(158, ' ') +
+                               "\033[3;1H" + blankRow + "\033[2;3H");
+}
+
+// A window too small for the longest entry is a stream: nothing is set up or placed, the text
+// goes out as glyphs where the cursor stands, and the echo moves with line feeds, a climb back
+// and the saved cursor, never with a row or a column of the screen.
+TEST(PosixScreen, ASmallWindowIsAStreamThatPlacesNothing) {
+    PacketLink link;
+    Terminal terminal(link.near(), {{20, 5}, true, true});
+    PosixScreen screen(terminal);
+    EXPECT_FALSE(screen.drawable());
+    screen.flush();
+    EXPECT_TRUE(link.packets().empty());
+    screen.writeText(1, 1, "placed");
+    screen.scrollUp(1, 4);
+    screen.blankRows(1, 5);
+    screen.moveCursor(2, 2);
+    screen.setCursorShape(CursorShape::Block);
+    screen.streamText("a\xC4\x01");
+    screen.streamLineEnd();
+    screen.streamBack(2);
+    screen.streamMark(2);
+    screen.streamToMark();
+    screen.bell();
+    screen.flush();
+    const std::vector<std::string> packets = link.packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0], "a\xE2\x94\x80\xE2\x98\xBA\r\n\b\b\n\n\033[2A\0337\0338\a");
+    EXPECT_TRUE(screen.streamMarks());
+}
+
+// Between drawing and a stream: stopping blanks from the row the stream goes on at and gives the
+// terminal back to plain output; starting sets the screen up again, blank, the shape kept.
+TEST(PosixScreen, DrawingStopsAtARowAndStartsOnABlankScreen) {
+    PacketLink link;
+    Terminal terminal(link.near(), {{80, 25}, true, true});
+    PosixScreen screen(terminal);
+    screen.setCursorShape(CursorShape::Block);
+    screen.flush();
+    link.packets();
+    screen.stopDrawing(3);
+    screen.writeText(1, 1, "gone");
+    screen.flush();
+    EXPECT_EQ(link.packets(),
+              std::vector<std::string>{"\033[3;1H\033[J" + std::string(screenResetSequence())});
+    screen.startDrawing();
+    screen.flush();
+    EXPECT_EQ(link.packets(),
+              std::vector<std::string>{SETUP_80X25 + "\033[2 q\033[1;1H\033[2J\033[1;1H"});
+}
+
+// With the console text on standard output (through a pipe, say), the screen is never set up:
+// only the whole screen is cleared, where the terminal can be addressed, and nothing is drawn.
+TEST(PosixScreen, WithTheConsoleOnStandardOutputTheScreenIsOnlyClearedAndEchoedOn) {
+    PacketLink link;
+    {
+        Terminal terminal(link.near(), {{80, 25}, true, true});
+        PosixScreen screen(terminal, false);
+        EXPECT_FALSE(screen.drawable());
+        screen.blankRows(25, 25);
+        screen.writeText(1, 1, "placed");
+        screen.blankRows(1, 25);
+        screen.streamText("x");
+        screen.flush();
+    }
+    EXPECT_EQ(link.packets(), std::vector<std::string>{"\033[1;1H\033[2Jx"});
+    {
+        Terminal dumb(link.near(), {{80, 25}, true, false});
+        PosixScreen screen(dumb, false);
+        EXPECT_FALSE(screen.streamMarks());
+        screen.blankRows(1, 25);
+        screen.streamText("y");
+        screen.streamBack(1);
+        screen.flush();
+    }
+    EXPECT_EQ(link.packets(), std::vector<std::string>{"y\b"});
 }
 
 }  // namespace

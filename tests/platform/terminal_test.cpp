@@ -67,32 +67,21 @@ TEST(Terminal, OnlyANamedTerminalOtherThanDumbIsAddressable) {
     EXPECT_FALSE(isAddressableTerm(nullptr));
 }
 
-// The prompt (75 columns with "? ") and 255 characters with the cursor after them must fit in
-// the text window, or an entry could scroll off its top while it is edited.
+// A prompt's line (58 columns with "? ") and 255 characters with the cursor after them, wrapped
+// at the width, must fit in the text window, or an entry could scroll off its top while it is
+// edited: ceil(314 / W) <= H - 1. Each width with the fewest rows drawn and one row fewer.
 TEST(Terminal, OnlyAWindowThatHoldsTheLongestEntryIsDrawn) {
     const struct {
-        TerminalSize size;
-        bool fits;
-    } cases[] = {
-        {{80, 25}, true},  {{80, 6}, true},  {{80, 5}, false},  {{76, 6}, true},
-        {{75, 40}, false}, {{83, 5}, true},  {{82, 5}, false},  {{166, 3}, true},
-        {{165, 3}, false}, {{331, 2}, true}, {{330, 2}, false}, {{20, 5}, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(fitsLongestEntry(c.size), c.fits) << c.size.columns << "x" << c.size.rows;
+        int columns;
+        int fewestRows;
+    } widths[] = {{20, 17}, {32, 11}, {40, 9}, {57, 7},  {58, 7},  {59, 7},  {60, 7},
+                  {70, 6},  {79, 5},  {80, 5}, {120, 4}, {157, 3}, {313, 3}, {314, 2}};
+    for (const auto& w : widths) {
+        EXPECT_TRUE(fitsLongestEntry({w.columns, w.fewestRows})) << w.columns;
+        EXPECT_FALSE(fitsLongestEntry({w.columns, w.fewestRows - 1})) << w.columns;
     }
-    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    {
-        const Terminal small(fd, {{20, 5}, false, true});
-        EXPECT_TRUE(small.addressable());
-        EXPECT_FALSE(small.drawable());
-    }
-    {
-        const Terminal large(fd, {{80, 25}, false, true});
-        EXPECT_TRUE(large.drawable());
-    }
-    ::close(fd);
+    EXPECT_TRUE(fitsLongestEntry({80, 25}));
+    EXPECT_FALSE(fitsLongestEntry({1, 2}));
 }
 
 TEST(Terminal, EraseByteIsTheTerminalsOwn) {

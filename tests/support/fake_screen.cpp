@@ -1,7 +1,10 @@
 #include "support/fake_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/terminal.h"
 
 namespace wayp::testing {
 
@@ -50,6 +53,12 @@ void FakeScreen::scrollUp(int top, int bottom) {
 
 void FakeScreen::blankRows(int top, int bottom) {
     checkRows(top, bottom);
+    if (top == 1 && bottom == rows_) {
+        // A clear homes the terminal's cursor, the stream's too.
+        streamRow_ = 1;
+        streamColumn_ = 1;
+        streamWrapPending_ = false;
+    }
     for (int r = top; r <= bottom; ++r) {
         totalFilled_ -= filled_[r - 1];
         filled_[r - 1] = 0;
@@ -57,6 +66,115 @@ void FakeScreen::blankRows(int top, int bottom) {
     const std::size_t width = static_cast<std::size_t>(columns_);
     std::memset(cells_.data() + offsetOf(top), ' ',
                 static_cast<std::size_t>(bottom - top + 1) * width);
+}
+
+bool FakeScreen::drawable() const {
+    switch (drawing_) {
+        case Drawing::Always:
+            return true;
+        case Drawing::Never:
+            return false;
+        case Drawing::WhereTheEntryFits:
+            break;
+    }
+    return fitsLongestEntry(TerminalSize{columns_, rows_});
+}
+
+void FakeScreen::startDrawing() {
+    ++starts_;
+    blankRows(1, rows_);
+}
+
+void FakeScreen::stopDrawing(int row) {
+    ++stops_;
+    blankRows(row, rows_);
+    streamRow_ = row;
+    streamColumn_ = 1;
+    streamWrapPending_ = false;
+}
+
+void FakeScreen::streamFeed() {
+    // A line feed: the next row, the whole screen scrolling up at the bottom.
+    if (streamRow_ < rows_) {
+        ++streamRow_;
+        return;
+    }
+    scrollUp(1, rows_);
+    ++streamScrolls_;
+}
+
+void FakeScreen::streamText(std::string_view bytes) {
+    streamBytes_ += bytes;
+    for (const char byte : bytes) {
+        if (streamWrapPending_) {
+            streamWrapPending_ = false;
+            streamColumn_ = 1;
+            streamFeed();
+        }
+        writeText(streamRow_, streamColumn_, std::string_view(&byte, 1));
+        if (streamColumn_ == columns_) {
+            streamWrapPending_ = true;
+        } else {
+            ++streamColumn_;
+        }
+    }
+}
+
+void FakeScreen::streamLineEnd() {
+    streamBytes_ += "\r\n";
+    streamColumn_ = 1;
+    streamWrapPending_ = false;
+    streamFeed();
+}
+
+void FakeScreen::streamBack(std::size_t count) {
+    streamBytes_.append(count, '\b');
+    for (std::size_t i = 0; i < count; ++i) {
+        streamWrapPending_ = false;
+        streamColumn_ = std::max(1, streamColumn_ - 1);
+    }
+}
+
+void FakeScreen::streamMark(int rows) {
+    for (int i = 0; i < rows; ++i) {
+        streamFeed();
+    }
+    streamRow_ = std::max(1, streamRow_ - rows);
+    markRow_ = streamRow_;
+    markColumn_ = streamColumn_;
+    markWrapPending_ = streamWrapPending_;
+}
+
+void FakeScreen::streamToMark() {
+    streamRow_ = markRow_;
+    streamColumn_ = markColumn_;
+    streamWrapPending_ = markWrapPending_;
+}
+
+void FakeScreen::resize(int columns, int rows) {
+    std::string cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ' ');
+    for (int r = 1; r <= std::min(rows, rows_); ++r) {
+        const std::size_t kept = static_cast<std::size_t>(std::min(columns, columns_));
+        std::memcpy(
+            cells.data() + static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(columns),
+            cells_.data() + offsetOf(r), kept);
+    }
+    columns_ = columns;
+    rows_ = rows;
+    cells_ = std::move(cells);
+    filled_.assign(static_cast<std::size_t>(rows), 0);
+    totalFilled_ = 0;
+    for (int r = 1; r <= rows_; ++r) {
+        const std::string_view row = this->cells(r);
+        filled_[r - 1] = static_cast<int>(
+            std::count_if(row.begin(), row.end(), [](char c) { return c != ' '; }));
+        totalFilled_ += filled_[r - 1];
+    }
+    cursorRow_ = std::min(cursorRow_, rows_);
+    cursorColumn_ = std::min(cursorColumn_, columns_);
+    streamRow_ = std::min(streamRow_, rows_);
+    streamColumn_ = std::min(streamColumn_, columns_);
+    ++changes_;
 }
 
 void FakeScreen::moveCursor(int row, int column) {

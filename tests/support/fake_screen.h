@@ -11,8 +11,16 @@
 namespace wayp::testing {
 
 // A screen that records its cells, cursor, shape and bells, for tests without a terminal.
+// Written as a stream, it does what a terminal with autowrap does: text at its own cursor,
+// wrapped at the edge (after the last column the cursor waits there until the next byte) and
+// scrolling the whole screen at the bottom; back-spaces within the row; a mark of the cursor
+// and the way back to it.
 class FakeScreen : public Screen {
   public:
+    // When the screen may be drawn: always, never, or where the window holds a prompt's line
+    // and the longest entry, as on a real terminal.
+    enum class Drawing { Always, Never, WhereTheEntryFits };
+
     FakeScreen(int columns = 80, int rows = 25);
 
     int columns() const override { return columns_; }
@@ -25,6 +33,32 @@ class FakeScreen : public Screen {
     void bell() override { ++bells_; }
     void flush() override { ++flushes_; }
     void releaseToStream() override { ++flushes_; }
+    long windowChanges() const override { return changes_; }
+    bool drawable() const override;
+    void startDrawing() override;
+    void stopDrawing(int row) override;
+    void streamText(std::string_view bytes) override;
+    void streamLineEnd() override;
+    void streamBack(std::size_t count) override;
+    bool streamMarks() const override { return marks_; }
+    void streamMark(int rows) override;
+    void streamToMark() override;
+
+    void setDrawing(Drawing drawing) { drawing_ = drawing; }
+    void setMarks(bool marks) { marks_ = marks; }
+    // The window takes a new size, as a terminal that does not wrap its lines again does: the
+    // cells keep their place, those outside the new size are lost.
+    void resize(int columns, int rows);
+    // A continue after a stop: the window may have been written over.
+    void noteContinued() { ++changes_; }
+    // Where the stream's cursor stands, and what it was sent.
+    int streamRow() const { return streamRow_; }
+    // How often the stream has scrolled the screen.
+    long streamScrolls() const { return streamScrolls_; }
+    int streamColumn() const { return streamColumn_; }
+    const std::string& streamBytes() const { return streamBytes_; }
+    int startsOfDrawing() const { return starts_; }
+    int stopsOfDrawing() const { return stops_; }
 
     // Row `row` (from 1) as its W bytes, blanks included.
     std::string row(int row) const;
@@ -46,6 +80,7 @@ class FakeScreen : public Screen {
     int writes() const { return writes_; }
 
   private:
+    void streamFeed();
     // A scroll or blank outside the screen is a fault of the caller.
     void checkRows(int top, int bottom) const;
     // Where row `row` begins in `cells_`; a row outside the screen is a fault of the caller.
@@ -69,6 +104,19 @@ class FakeScreen : public Screen {
     int bells_ = 0;
     int flushes_ = 0;
     int writes_ = 0;
+    Drawing drawing_ = Drawing::Always;
+    bool marks_ = false;
+    long changes_ = 0;
+    int starts_ = 0;
+    int stops_ = 0;
+    int streamRow_ = 1;
+    int streamColumn_ = 1;
+    bool streamWrapPending_ = false;
+    int markRow_ = 1;
+    int markColumn_ = 1;
+    bool markWrapPending_ = false;
+    long streamScrolls_ = 0;
+    std::string streamBytes_;
 };
 
 }  // namespace wayp::testing

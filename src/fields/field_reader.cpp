@@ -15,23 +15,20 @@
 namespace wayp {
 namespace {
 
-// Bytes that collecting an unquoted field takes as they come; every other byte has a rule.
-// One table for each kind of field, so that a byte costs one look-up.
-constexpr std::array<std::array<bool, 256>, 2> PLAIN_BYTES = [] {
-    std::array<std::array<bool, 256>, 2> plain{};
-    for (std::size_t number = 0; number < 2; ++number) {
-        plain[number].fill(true);
-        for (const unsigned char stop : {',', '\r', '\n', '\0'}) {
-            plain[number][stop] = false;
-        }
-        plain[number][END_OF_DATA_BYTE] = false;
+// Bytes that collecting a number field takes as they come; every other byte has a rule. A
+// table, so that a byte costs one look-up.
+constexpr std::array<bool, 256> PLAIN_BYTES = [] {
+    std::array<bool, 256> plain{};
+    plain.fill(true);
+    for (const char stop : {',', '\r', '\n', '\0', FIELD_BLANK}) {
+        plain[static_cast<unsigned char>(stop)] = false;
     }
-    plain[1][FIELD_BLANK] = false;
+    plain[END_OF_DATA_BYTE] = false;
     return plain;
 }();
 
-bool isPlain(char c, bool number) {
-    return PLAIN_BYTES[number ? 1 : 0][static_cast<unsigned char>(c)];
+bool isPlain(char c) {
+    return PLAIN_BYTES[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -88,19 +85,13 @@ void FieldReader::collectNumber(NumberSink& text) {
         startField();
         pushBack();
     }
-    collectUnquoted(FieldKind::Number, text);
-}
-
-template <class Text>
-void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
-    const bool number = kind == FieldKind::Number;
     // An LF alone does not end a field, and a CR straight after LFs is dropped with them, so
     // a line ended by LF CR runs on into the next one.
     bool afterLineFeed = false;
     for (;;) {
         if (!afterLineFeed && !lineFeedMayFollow_) {
             std::size_t at = position_;
-            while (at < length_ && isPlain(buffer_[at], number)) {
+            while (at < length_ && isPlain(buffer_[at])) {
                 ++at;
             }
             text.append(std::string_view(buffer_.data() + position_, at - position_));
@@ -127,17 +118,13 @@ void FieldReader::collectUnquoted(FieldKind kind, Text& text) {
             finishLineEnd();
             return;
         }
-        if (c == FIELD_BLANK && number) {
+        if (c == FIELD_BLANK) {
             finishField();
             return;
         }
         afterLineFeed = c == '\n';
-        if (c == '\n') {
-            // The number rules pass over LFs; a text field drops them.
-            if (number) {
-                text.push_back('\n');
-            }
-        } else if (c != 0) {
+        // The number rules pass over LFs, and a NUL is dropped.
+        if (c != 0) {
             text.push_back(static_cast<char>(c));
         }
     }

@@ -34,7 +34,6 @@ class FieldReader {
     void readIntegerFields(std::span<std::int16_t> values);
 
   private:
-    enum class FieldKind { Text, Number };
     class NumberSink;
 
     // readSingleField, always inline (readSingleFields runs it for most fields).
@@ -72,8 +71,6 @@ class FieldReader {
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
     void collectNumber(NumberSink& text);
-    template <class Text>
-    void collectUnquoted(FieldKind kind, Text& text);
     void skipQuoted();
     void skipUnquotedText();
     // Passes over blanks; stops before the first other byte.

@@ -92,24 +92,28 @@ class TerminalDeviceCase(unittest.TestCase):
 
 
 class UnaddressableTerminal(TerminalDeviceCase):
-    def test_the_console_writes_plain_lines_and_the_bell_still_sounds(self):
-        self.start(term="dumb")
+    def finish_as_a_stream(self):
+        """Enter after "wayp.dat", the default result name, and the report as plain lines."""
         s = self.session
-        s.keys("C-g")  # a key that rings the bell
-        s.wait_output(lambda out: b"\x07" in out, "the bell")
-        s.type("wayp.dat")
         s.keys("Enter")
         self.answer("", 2, RESULT_PROMPT)
         s.wait_rows([DATA_PROMPT + "wayp.dat", RESULT_PROMPT] + example_rows() + [""])
         self.assertEqual(s.wait_end(), ("exit", 0))
         self.assert_modes_restored()
         self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+
+    def test_the_console_writes_plain_lines_and_the_bell_still_sounds(self):
+        self.start(term="dumb")
+        s = self.session
+        s.keys("C-g")  # a key that rings the bell
+        s.wait_output(lambda out: b"\x07" in out, "the bell")
+        s.type("wayp.dat")
+        self.finish_as_a_stream()
         out = s.output()
         # No cursor placement, no clearing, no scroll region: nothing but text, CR, LF, BEL.
         self.assertNotIn(b"\x1b", out)
         self.assertEqual(out.count(b"\x07"), 1)
         self.assertIn("─".encode() * 80, out, "the separator in the terminal's glyphs")
-
 
     def test_keys_are_decoded_and_each_character_is_shown_as_typed(self):
         self.start(term="dumb")
@@ -122,12 +126,7 @@ class UnaddressableTerminal(TerminalDeviceCase):
                      s.cursor() == (len(DATA_PROMPT) + 8, 1), "the name as typed")
         s.keys("End")
         s.type("t")
-        s.keys("Enter")
-        self.answer("", 2, RESULT_PROMPT)
-        s.wait_rows([DATA_PROMPT + "wayp.dat", RESULT_PROMPT] + example_rows() + [""])
-        self.assertEqual(s.wait_end(), ("exit", 0))
-        self.assert_modes_restored()
-        self.assertEqual(self.dir.read("wayp.rlt"), example_report())
+        self.finish_as_a_stream()
         # Moved back with back-spaces: no control sequence at all.
         self.assertNotIn(b"\x1b", s.output())
 

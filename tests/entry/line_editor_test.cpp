@@ -14,6 +14,7 @@
 #include "support/failure_of.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
+#include "support/scripted_keys.h"
 
 namespace wayp {
 namespace {
@@ -46,44 +47,8 @@ const Key DEL = named(KeyCode::Delete);
 const Key CTRL_LEFT = named(KeyCode::Left, CTRL);
 const Key CTRL_RIGHT = named(KeyCode::Right, CTRL);
 
-// Keys to script: a text is its bytes, one key each.
-struct Piece {
-    Piece(const char* text) {
-        for (const char* c = text; *c != '\0'; ++c) {
-            keys.push_back(Key::ofByte(static_cast<unsigned char>(*c)));
-        }
-    }
-    Piece(Key key) : keys{key} {}
-    std::vector<Key> keys;
-};
-
-std::vector<Key> script(std::initializer_list<Piece> pieces) {
-    std::vector<Key> keys;
-    for (const Piece& piece : pieces) {
-        keys.insert(keys.end(), piece.keys.begin(), piece.keys.end());
-    }
-    return keys;
-}
-
-// Keys from a script; the end of the script is the end of input.
-class ScriptedKeys : public KeySource {
-  public:
-    Key readKey() override {
-        if (beforeEachKey) {
-            beforeEachKey();
-        }
-        if (next >= keys.size()) {
-            return Key::named(KeyCode::EndOfInput);
-        }
-        return keys[next++];
-    }
-    void discardTypeahead() override { ++discards; }
-
-    std::vector<Key> keys;
-    std::size_t next = 0;
-    int discards = 0;
-    std::function<void()> beforeEachKey;
-};
+using testing::script;
+using testing::ScriptedKeys;
 
 // What the editor and the screen show when a key is about to be read.
 struct Snapshot {

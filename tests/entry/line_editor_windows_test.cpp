@@ -15,6 +15,7 @@
 #include "failure/break_request.h"
 #include "support/fake_screen.h"
 #include "support/recording_streams.h"
+#include "support/scripted_keys.h"
 
 namespace wayp {
 namespace {
@@ -35,40 +36,8 @@ const Key INS = Key::named(KeyCode::Insert);
 const Key CTRL_RIGHT = Key::named(KeyCode::Right, MODIFIER_CTRL);
 const Key WINDOW_CHANGED = Key::named(KeyCode::WindowChanged);
 
-struct Piece {
-    Piece(const char* text) {
-        for (const char* c = text; *c != '\0'; ++c) {
-            keys.push_back(Key::ofByte(static_cast<unsigned char>(*c)));
-        }
-    }
-    Piece(Key key) : keys{key} {}
-    std::vector<Key> keys;
-};
-
-std::vector<Key> script(std::initializer_list<Piece> pieces) {
-    std::vector<Key> keys;
-    for (const Piece& piece : pieces) {
-        keys.insert(keys.end(), piece.keys.begin(), piece.keys.end());
-    }
-    return keys;
-}
-
-// Keys from a script, with a look at the screen before each; the end of the script is the end
-// of input.
-class ScriptedKeys : public KeySource {
-  public:
-    Key readKey() override {
-        if (beforeEachKey) {
-            beforeEachKey(next);
-        }
-        return next < keys.size() ? keys[next++] : Key::named(KeyCode::EndOfInput);
-    }
-    void discardTypeahead() override {}
-
-    std::vector<Key> keys;
-    std::size_t next = 0;
-    std::function<void(std::size_t)> beforeEachKey;
-};
+using testing::script;
+using testing::ScriptedKeys;
 
 // The rows of a window `width` wide that show `text` written from column 1 of `firstRow`,
 // wrapped at the edge: blanks elsewhere.
@@ -130,7 +99,8 @@ TEST_P(NarrowWindows, ShowThePromptAndTheEntryAsTheConsoleLaysThemOut) {
     keys.keys.push_back(ENTER);
     std::vector<std::string> beforeEnter;
     std::pair<int, int> cursor;
-    keys.beforeEachKey = [&](std::size_t next) {
+    keys.beforeEachKey = [&] {
+        const std::size_t next = keys.next;
         if (next + 1 == keys.keys.size()) {
             beforeEnter = rowsOf(screen);
             cursor = drawn ? std::pair{screen.cursorRow(), screen.cursorColumn()}
@@ -168,7 +138,8 @@ TEST_P(NarrowWindows, EscAndABreakAsTheConsoleLaysThemOut) {
         keys.keys.push_back(key);
     }
     std::vector<std::string> afterEsc;
-    keys.beforeEachKey = [&](std::size_t next) {
+    keys.beforeEachKey = [&] {
+        const std::size_t next = keys.next;
         if (next == EDITED_NAME.size() + 1) {
             afterEsc = rowsOf(screen);
         }
@@ -241,7 +212,8 @@ TEST(LineEditorWindowChanges, DrawThePromptsLineAndTheWholeEntryAgainForTheNewSi
     };
     std::vector<Seen> seen;
     std::size_t next = 0;
-    keys.beforeEachKey = [&](std::size_t at) {
+    keys.beforeEachKey = [&] {
+        const std::size_t at = keys.next;
         if (at < keys.keys.size() && keys.keys[at] == WINDOW_CHANGED) {
             screen.resize(changes[next].columns, changes[next].rows);
             ++next;
@@ -297,7 +269,8 @@ TEST(LineEditorWindowChanges, InAStreamTheLineComesAgainBelowTheOldOne) {
     ScriptedKeys keys;
     keys.keys = script({"abcdef", HOME, WINDOW_CHANGED, "X", ENTER});
     std::vector<std::string> afterChange;
-    keys.beforeEachKey = [&](std::size_t at) {
+    keys.beforeEachKey = [&] {
+        const std::size_t at = keys.next;
         if (keys.keys[at] == WINDOW_CHANGED) {
             screen.noteContinued();
         } else if (at > 0 && keys.keys[at - 1] == WINDOW_CHANGED) {
@@ -374,7 +347,8 @@ TEST(LineEditorStream, ThroughAPipeTheEchoFollowsThePromptWhereverItStands) {
     keys.keys = script({name.c_str(), HOME, INS, "X", END, LEFT, BACKSPACE, ENTER});
     std::vector<std::string> beforeEnter;
     std::pair<int, int> cursor;
-    keys.beforeEachKey = [&](std::size_t at) {
+    keys.beforeEachKey = [&] {
+        const std::size_t at = keys.next;
         if (at + 1 == keys.keys.size()) {
             beforeEnter = rowsOf(screen);
             cursor = {screen.streamRow(), screen.streamColumn()};

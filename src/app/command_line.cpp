@@ -3,9 +3,12 @@
 #include <getopt.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "app/version.h"
+#include "exact/exact_solver.h"
 
 namespace wayp {
 namespace {
@@ -14,7 +17,7 @@ using namespace command;
 
 // getopt_long's code for each option: -h's own letter, and numbers above every letter for the
 // options that have only a long name.
-enum OptionCode : int { HELP = 'h', VERSION = 0x100, TABLES, SVG, JSON };
+enum OptionCode : int { HELP = 'h', VERSION = 0x100, TABLES, SVG, JSON, CHECK, FORMAT, ROUTES, MAXIMIZE };
 
 // The long options as getopt_long reads them; it takes any unambiguous abbreviation of a name.
 // An option with an argument is written with required_argument and its text read from optarg.
@@ -23,6 +26,10 @@ constexpr option LONG_OPTIONS[] = {
     {"tables", no_argument, nullptr, TABLES},
     {"svg", no_argument, nullptr, SVG},
     {"json", no_argument, nullptr, JSON},
+    {"check", no_argument, nullptr, CHECK},
+    {"format", required_argument, nullptr, FORMAT},
+    {"routes", required_argument, nullptr, ROUTES},
+    {"maximize", no_argument, nullptr, MAXIMIZE},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
     {nullptr, 0, nullptr, 0},
@@ -39,6 +46,8 @@ std::optional<ViewKind> viewOf(int code) {
             return ViewKind::Svg;
         case JSON:
             return ViewKind::Json;
+        case CHECK:
+            return ViewKind::Check;
         default:
             return std::nullopt;
     }
@@ -82,6 +91,34 @@ UsageError refusal(int code, std::string_view argument) {
     return UsageError{"unknown option '" + optionName(code) + "'"};
 }
 
+std::optional<TableFormat> formatNamed(std::string_view name) {
+    constexpr std::pair<std::string_view, TableFormat> FORMATS[] = {
+        {"text", TableFormat::Text},
+        {"markdown", TableFormat::Markdown},
+        {"latex", TableFormat::Latex},
+        {"csv", TableFormat::Csv},
+    };
+    for (const auto& [text, format] : FORMATS) {
+        if (name == text) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+// A whole number from 1 to ROUTES_WANTED_LIMIT, digits only.
+std::optional<std::size_t> routesNamed(std::string_view text) {
+    if (text.empty() || text.size() > 7 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t count = std::stoul(std::string(text));
+    if (count < 1 || count > ROUTES_WANTED_LIMIT) {
+        return std::nullopt;
+    }
+    return count;
+}
+
 // The arguments as getopt_long wants them: the program's name first, then writable words,
 // then a null pointer. getopt_long reorders the pointers, never the words.
 class ArgumentVector {
@@ -111,6 +148,10 @@ CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
     std::optional<ViewKind> view;
     std::string viewName;
     bool severalViews = false;
+    ViewRequest request;
+    // The options that shape a view, as written, for the refusal of one that does not fit.
+    std::string formatOption;
+    std::string routeOption;
     int code = 0;
     while ((code = getopt_long(argv.count(), argv.pointers(), SHORT_OPTIONS, LONG_OPTIONS,
                                nullptr)) != -1) {
@@ -126,6 +167,26 @@ CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
             severalViews = severalViews || (view && *view != *kind);
             view = kind;
             viewName = optionName(code);
+        } else if (code == FORMAT) {
+            const std::optional<TableFormat> format = formatNamed(optarg);
+            if (!format) {
+                return UsageError{"option '--format' takes text, markdown, latex or csv, not '" +
+                                  std::string(optarg) + "'"};
+            }
+            request.format = *format;
+            formatOption = "--format";
+        } else if (code == ROUTES) {
+            const std::optional<std::size_t> routes = routesNamed(optarg);
+            if (!routes) {
+                return UsageError{"option '--routes' takes a whole number from 1 to " +
+                                  std::to_string(ROUTES_WANTED_LIMIT) + ", not '" +
+                                  std::string(optarg) + "'"};
+            }
+            request.routes = *routes;
+            routeOption = "--routes";
+        } else if (code == MAXIMIZE) {
+            request.maximize = true;
+            routeOption = "--maximize";
         } else if (code == ':') {
             return UsageError{"option '" + optionName(optopt) + "' needs an argument"};
         } else {
@@ -135,7 +196,13 @@ CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> operands(argv.pointers() + optind,
                                             argv.pointers() + argv.count());
     if (severalViews) {
-        return UsageError{"only one of --tables, --svg and --json at a time"};
+        return UsageError{"only one of --tables, --svg, --json and --check at a time"};
+    }
+    if (!formatOption.empty() && view != ViewKind::Tables) {
+        return UsageError{"option '--format' goes with --tables"};
+    }
+    if (!routeOption.empty() && (!view || view == ViewKind::Check)) {
+        return UsageError{"option '" + routeOption + "' goes with --tables, --svg or --json"};
     }
     if (view) {
         if (operands.empty()) {
@@ -147,7 +214,9 @@ CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
         if (operands.front().empty()) {
             return UsageError{"option '" + viewName + "' needs a data file name, not an empty one"};
         }
-        return View{*view, operands.front()};
+        request.kind = *view;
+        request.data = operands.front();
+        return View{request};
     }
     if (operands.size() > 2) {
         return UsageError{"too many operands: at most a data file and a result file"};
@@ -157,7 +226,9 @@ CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string helpText() {
     return "Usage: wayp [DATA [RESULT]]\n"
-           "       wayp --tables DATA | --svg DATA | --json DATA\n"
+           "       wayp --tables [--format=FORMAT] [--routes=K] [--maximize] DATA\n"
+           "       wayp --svg | --json [--routes=K] [--maximize] DATA\n"
+           "       wayp --check DATA\n"
            "       wayp --help | --version\n"
            "Find the least-cost route through a staged network, by backward recursion.\n"
            "\n"
@@ -165,22 +236,29 @@ std::string helpText() {
            "wayp.dat and wayp.rlt) and writes the report to the screen and the result file.\n"
            "DATA and RESULT are taken as the answers to those two questions.\n"
            "\n"
-           "  --tables DATA  show the recursion, stage by stage, and every optimal route\n"
-           "  --svg DATA     draw the network and its optimal routes as SVG\n"
-           "  --json DATA    write the problem and its solution as JSON\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and the licence and exit\n"
-           "  --             end the options: every argument after it is a name\n"
+           "  --tables DATA      show the decision table of each stage and the optimal routes\n"
+           "  --svg DATA         draw the network and its optimal routes as SVG\n"
+           "  --json DATA        write the problem and its solution as JSON\n"
+           "  --check DATA       show where the data file departs from what it seems to say\n"
+           "  --format=FORMAT    tables as text (the default), markdown, latex or csv\n"
+           "  --routes=K         the K cheapest routes in order of cost (K up to 1000)\n"
+           "  --maximize         the most costly routes instead of the cheapest\n"
+           "  -h, --help         show this help and exit\n"
+           "      --version      show the version and the licence and exit\n"
+           "  --                 end the options: every argument after it is a name\n"
            "\n"
-           "The views write UTF-8 on standard output and create no result file.\n"
+           "The views compute with the exact decimal value of every cost, write UTF-8 on\n"
+           "standard output and create no result file.\n"
            "Exit status: 0 after a completed run, the failure number after a failure,\n"
-           "130 after a break, 2 for a wrong command line. See wayp(1).\n"
-           "A data file with LF line ends fails (often 9 or 62): sed -i 's/$/\\r/' DATA\n";
+           "130 after a break, 2 for a wrong command line; --check gives 0 for a clean\n"
+           "file, 1 for warnings only. See wayp(1).\n"
+           "A data file needs CR LF line ends; wayp --check DATA shows where one goes wrong.\n";
 }
 
 std::string usageErrorLine(const UsageError& error) {
     return "wayp: " + error.message +
-           " (usage: wayp [DATA [RESULT]] | --tables|--svg|--json DATA | --help | --version)\n";
+           " (usage: wayp [DATA [RESULT]] | --tables|--svg|--json|--check DATA | --help |"
+           " --version)\n";
 }
 
 std::string versionText() {

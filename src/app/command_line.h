@@ -24,8 +24,7 @@ struct Version {
 };
 // One view of the problem in a data file, on standard output.
 struct View {
-    ViewKind kind;
-    std::string data;
+    ViewRequest request;
     friend bool operator==(const View&, const View&) = default;
 };
 // A command line that asks for nothing the program does; `message` says what is wrong.

@@ -24,6 +24,7 @@
 #include "platform/posix_standard_streams.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 
@@ -39,10 +40,18 @@ std::unique_ptr<Screen> makeScreen(Terminal& terminal, bool drawsConsole) {
     return std::make_unique<NullScreen>(terminal.columns(), terminal.rows(), terminal.fd());
 }
 
-int runToEnd(RunDriver& driver, FailedRunServices& failed) {
+// A line for standard error once the terminal is restored, after the failure report's end.
+std::string closingLine;
+
+int runToEnd(RunDriver& driver, FailedRunServices& failed, const FileSlot& slot) {
     try {
         driver.run();
     } catch (const RunError& error) {
+        // A data file with Linux line ends is the commonest cause of a failed read, and the
+        // failure's own text cannot say so.
+        if (!driver.openedDataFileName().empty() && slot.dataHadLineFeedEnds()) {
+            closingLine = lineFeedEndsLine(driver.openedDataFileName());
+        }
         return reportRunError(error, driver.failureAddress(), failed);
     } catch (const BreakRequest&) {
         return reportBreak(driver.failureAddress(), failed);
@@ -73,7 +82,7 @@ int runDialogue(const std::vector<std::string>& givenNames) {
     RunDriver driver(console, keyboard.nameEditing(givenNames), slot, resultFile);
     FailedRunServices failed = failedRunServices(streams, console, slot, keyboard);
 
-    const int status = runToEnd(driver, failed);
+    const int status = runToEnd(driver, failed, slot);
     streams.flushOutput();
     return status;
 }
@@ -90,7 +99,7 @@ int runAction(const CommandAction& action) {
     }
     if (const auto* view = std::get_if<command::View>(&action)) {
         PosixStandardStreams streams;
-        return runView(view->kind, view->data, streams);
+        return runView(view->request, streams);
     }
     if (std::holds_alternative<command::Help>(action)) {
         return writeText(stdout, helpText(), 0);
@@ -107,5 +116,10 @@ int runAction(const CommandAction& action) {
 int main(int argc, char** argv) {
     wayp::ignoreRefusedWriteSignals();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    wayp::endProcess(runAction(wayp::parseCommandLine(arguments)));
+    const int status = runAction(wayp::parseCommandLine(arguments));
+    if (!closingLine.empty()) {
+        wayp::restoreTerminal();
+        wayp::writeStandardError(closingLine);
+    }
+    wayp::endProcess(status);
 }

@@ -30,6 +30,7 @@ void RunDriver::run() {
 
     step_ = RunStep::OpenDataFile;
     slot_.openDataFile(dataFileName_);
+    openedDataFileName_ = dataFileName_;
     step_ = RunStep::LoadProblem;
     // Built straight into this frame's object: no copy of its tables on the stack.
     const StageProblem problem = readProblem(slot_);

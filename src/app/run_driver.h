@@ -36,6 +36,8 @@ class RunDriver {
     void run();
     // The address of the step in progress, for the failure report.
     FailureAddress failureAddress() const { return addressOf(step_); }
+    // The data file's name as given, once the run has opened it; empty before.
+    const std::string& openedDataFileName() const { return openedDataFileName_; }
 
   private:
     ConsoleChannel& console_;
@@ -44,6 +46,7 @@ class RunDriver {
     ResultFileChannel& resultFile_;
     RunStep step_ = RunStep::DataFileEntry;
     std::string dataFileName_;
+    std::string openedDataFileName_;
     std::string resultFileName_;
 };
 

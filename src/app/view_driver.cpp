@@ -1,44 +1,49 @@
 #include "app/view_driver.h"
 
+#include <array>
 #include <cstdio>
 
+#include "exact/exact_network.h"
+#include "exact/exact_solver.h"
+#include "exact/problem_trace.h"
 #include "failure/run_error.h"
 #include "files/file_slot.h"
 #include "files/system_errors.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_standard_streams.h"
 #include "solver/backward_solver.h"
-#include "solver/problem_loader.h"
 #include "solver/route_tracer.h"
-#include "solver/solution_model.h"
+#include "views/check_view.h"
 #include "views/json_view.h"
 #include "views/svg_view.h"
-#include "views/tables_view.h"
 
 namespace wayp {
 namespace {
 
-// The data file as the run reads it: the same name check, slot, loader and failures. No
-// keyboard device serves KYBD: here, as a view never reads the terminal.
-StageProblem readProblem(const std::string& dataName) {
+struct DataBytes {
+    std::string bytes;
+    bool characterDevice = false;
+};
+
+// The data file as the run opens it: the same name check, slot and failures. No keyboard
+// device serves KYBD: here, as a view never reads the terminal. The bytes are read whole, so
+// that every field keeps its place in them.
+DataBytes readData(const std::string& dataName) {
     PosixFileSystem files;
     FileSlot slot(files, nullptr);
     slot.openDataFile(dataName);
-    const StageProblem problem = readProblem(slot);
-    slot.closeFile();
-    return problem;
-}
-
-std::string render(ViewKind kind, const StageProblem& problem, const SolutionModel& model) {
-    switch (kind) {
-        case ViewKind::Tables:
-            return tablesView(model);
-        case ViewKind::Svg:
-            return svgView(problem, model);
-        case ViewKind::Json:
-            return jsonView(problem, model);
+    DataBytes data;
+    data.characterDevice = slot.isCharacterDevice();
+    std::array<char, 65536> block;
+    for (;;) {
+        const std::size_t count = slot.read(block.data(), block.size());
+        if (count == 0) {
+            break;
+        }
+        data.bytes.append(block.data(), count);
     }
-    return {};
+    slot.closeFile();
+    return data;
 }
 
 // Standard output fails as it does for the run: a reader that stops early (a closed pipe) is
@@ -73,18 +78,52 @@ std::string printableName(const std::string& name) {
     return shown;
 }
 
+std::string render(const ViewRequest& request, const ProblemTrace& trace) {
+    // The run's own single-precision solution, for the report's route; a sum it cannot hold
+    // fails the view as it fails the run.
+    StageSolution solution;
+    solveBackward(trace.problem, solution);
+    traceRoute(trace.problem, solution);
+    const ExactNetwork network = exactNetwork(trace, solution);
+    const ExactSolution exact = solveExact(
+        network, request.maximize ? Goal::Maximum : Goal::Minimum, request.routes);
+    switch (request.kind) {
+        case ViewKind::Tables:
+            return tablesView(network, exact, request.format);
+        case ViewKind::Svg:
+            return svgView(network, exact);
+        case ViewKind::Json:
+            return jsonView(network, exact);
+        case ViewKind::Check:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
-int runView(ViewKind kind, const std::string& dataName, StandardStreams& streams) {
+std::string lineFeedEndsLine(const std::string& dataName) {
+    const std::string name = printableName(dataName);
+    return "wayp: " + name + " has LF line ends; data files need CR LF (wayp --check " + name +
+           ")\n";
+}
+
+int runView(const ViewRequest& request, StandardStreams& streams) {
     // The top of a view: the one place its failure is caught and reported.
     try {
-        const StageProblem problem = readProblem(dataName);
-        StageSolution solution;
-        solveBackward(problem, solution);
-        traceRoute(problem, solution);
-        writeView(render(kind, problem, buildSolutionModel(problem, solution)), streams);
+        const DataBytes data = readData(request.data);
+        const ProblemTrace trace = traceProblem(data.bytes, data.characterDevice);
+        if (request.kind == ViewKind::Check) {
+            const CheckReport report = checkView(request.data, data.bytes, trace);
+            writeView(report.text, streams);
+            return report.status;
+        }
+        if (trace.failure) {
+            throw RunError(*trace.failure);
+        }
+        writeView(render(request, trace), streams);
     } catch (const RunError& error) {
-        writeStandardError("wayp: " + printableName(dataName) + ": " +
+        writeStandardError("wayp: " + printableName(request.data) + ": " +
                            std::string(error.message()) + "\n");
         return error.code();
     }

@@ -31,6 +31,18 @@ bool isPlain(char c) {
     return PLAIN_BYTES[static_cast<unsigned char>(c)];
 }
 
+// Text a field collects, NUL bytes dropped.
+void keepBytes(std::string* kept, std::string_view bytes) {
+    if (kept == nullptr) {
+        return;
+    }
+    for (const char c : bytes) {
+        if (c != '\0') {
+            kept->push_back(c);
+        }
+    }
+}
+
 }  // namespace
 
 // A number field's bytes go straight to the number scanner: nothing of them is kept.
@@ -51,12 +63,28 @@ FieldReader::FieldReader(ByteSource& source)
 
 void FieldReader::skipTextField() {
     if (startField() == '"') {
-        skipQuoted();
+        skipQuoted(nullptr);
         finishField();
         return;
     }
     pushBack();
-    skipUnquotedText();
+    skipUnquotedText(nullptr);
+}
+
+void FieldReader::readTextField(std::string& collected) {
+    collected.clear();
+    if (startField() == '"') {
+        skipQuoted(&collected);
+        finishField();
+        return;
+    }
+    pushBack();
+    skipUnquotedText(&collected);
+}
+
+void FieldReader::readNumberText(std::string& text) {
+    text.clear();
+    collectNumber(text);
 }
 
 double FieldReader::readNumber() {
@@ -74,7 +102,8 @@ unsigned char FieldReader::startField() {
     return *byte;
 }
 
-void FieldReader::collectNumber(NumberSink& text) {
+template <class Sink>
+void FieldReader::collectNumber(Sink& text) {
     // Most number fields start at once, at a byte in the buffer that is neither a blank nor the
     // end of the data; only the others need startField's rules.
     const bool startsAtOnce =
@@ -130,27 +159,31 @@ void FieldReader::collectNumber(NumberSink& text) {
     }
 }
 
-void FieldReader::skipQuoted() {
+void FieldReader::skipQuoted(std::string* kept) {
     const std::string_view stops =
         characterDevice_ ? std::string_view("\"") : std::string_view("\"\x1A", 2);
     for (;;) {
         if (!lineFeedMayFollow_) {
+            const std::size_t from = position_;
             position_ = offsetOf(findFirstOf(buffer_.data() + position_, bufferEnd(), stops));
+            keepBytes(kept, std::string_view(buffer_.data() + from, position_ - from));
         }
         const std::optional<unsigned char> byte = nextByte();
         if (!byte || *byte == '"') {
             return;
         }
+        keepBytes(kept, std::string_view(reinterpret_cast<const char*>(&*byte), 1));
     }
 }
 
-void FieldReader::skipUnquotedText() {
-    // The rules of collectUnquoted for a text field, with nothing kept.
+void FieldReader::skipUnquotedText(std::string* kept) {
     bool afterLineFeed = false;
     for (;;) {
         if (!afterLineFeed && !lineFeedMayFollow_) {
+            const std::size_t from = position_;
             position_ =
                 offsetOf(findTextEnd(buffer_.data() + position_, bufferEnd(), !characterDevice_));
+            keepBytes(kept, std::string_view(buffer_.data() + from, position_ - from));
             // Text that runs to the block's end goes on in the next block, scanned from its
             // start (the scan stops at every byte nextByte would treat apart, 0x1A included).
             if (position_ == length_ && !ended_) {
@@ -173,6 +206,9 @@ void FieldReader::skipUnquotedText() {
             return;
         }
         afterLineFeed = *byte == '\n';
+        if (!afterLineFeed) {
+            keepBytes(kept, std::string_view(reinterpret_cast<const char*>(&*byte), 1));
+        }
     }
 }
 
@@ -269,6 +305,7 @@ std::optional<unsigned char> FieldReader::nextByte() {
 }
 
 bool FieldReader::readBlock() {
+    consumedBefore_ += length_;
     position_ = 0;
     length_ = std::min(source_.read(buffer_.data(), FIELD_BUFFER_SIZE), FIELD_BUFFER_SIZE);
     std::memset(buffer_.data() + length_, STOP_BYTE, STOP_BYTES);

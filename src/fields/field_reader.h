@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -26,6 +27,14 @@ class FieldReader {
     // Passes over a text field whose value is not wanted, exactly as reading it would, without
     // keeping any of it: a title of any length costs no memory.
     void skipTextField();
+    // Reads a text field and gives the bytes it collects (the quotes, dropped LFs and NULs left
+    // out), before the text rules trim them.
+    void readTextField(std::string& collected);
+    // Reads a number field and gives the bytes the number rules read from it, as readSingleField
+    // and readIntegerField would read the same field.
+    void readNumberText(std::string& text);
+    // How many bytes of the data the reads so far have taken.
+    std::size_t offset() const { return consumedBefore_ + position_; }
     float readSingleField();
     std::int16_t readIntegerField();
     // Reads one field into each of the values in turn, as readSingleField would.
@@ -70,9 +79,11 @@ class FieldReader {
     bool takeShortStop(const char* end);
     // Skips the blanks in front of a field and takes its first byte; pushBack can return it.
     unsigned char startField();
-    void collectNumber(NumberSink& text);
-    void skipQuoted();
-    void skipUnquotedText();
+    template <class Sink>
+    void collectNumber(Sink& text);
+    // Pass over quoted or unquoted text, keeping what they collect in `kept` when it is not null.
+    void skipQuoted(std::string* kept);
+    void skipUnquotedText(std::string* kept);
     // Passes over blanks; stops before the first other byte.
     void skipBlanks();
     // Takes the next byte when it is a blank; leaves it (or meets the end) and gives false when
@@ -110,6 +121,8 @@ class FieldReader {
     alignas(64) std::array<char, FIELD_BUFFER_SIZE + STOP_BYTES> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    // The bytes of the blocks before the one in the buffer.
+    std::size_t consumedBefore_ = 0;
     bool ended_ = false;
     // A CR from a character device ended the last field; an LF next is part of that line end.
     bool lineFeedMayFollow_ = false;

@@ -50,6 +50,9 @@ class FileSlot : public ByteSource {
 
     std::size_t read(char* buffer, std::size_t capacity) override;
     bool isCharacterDevice() const override { return characterDevice_; }
+    // Whether the data file last opened (and closed since, perhaps) gave a line feed that no
+    // carriage return comes before: a file with Linux line ends, which a run misreads.
+    bool dataHadLineFeedEnds() const { return lineFeedEnds_; }
 
     // The bytes of one item for the result file. A disk file takes them into the buffer; a
     // character device receives them before this returns, bytes 0x1A dropped.
@@ -90,6 +93,7 @@ class FileSlot : public ByteSource {
     void openDiskFileForWriting();
     // writeText for an item that goes to a device or does not fit in the buffer as it stands.
     void writeTextAtLength(std::string_view bytes);
+    void noteLineFeedEnds(std::string_view bytes);
     void writeOut(bool closing);
     void writeToDevice(std::string_view bytes);
     // Gives the handle back, ignoring the answer: the failure at hand is the one to report.
@@ -107,6 +111,9 @@ class FileSlot : public ByteSource {
     std::optional<FileIdentity> dataFile_;
     bool characterDevice_ = false;
     bool carriageReturnOnly_ = false;
+    bool lineFeedEnds_ = false;
+    // The last byte read, for a line feed at the start of the next block.
+    char lastByteRead_ = '\0';
     StreamGlyphs terminalGlyphs_;
     bool consoleOnTerminal_;
     // Written to the terminal itself (CONS:), which is shown glyphs, never raw bytes.

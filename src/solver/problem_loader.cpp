@@ -10,6 +10,8 @@ namespace {
 
 constexpr float HIGHEST_COUNT = static_cast<float>(MAX_INDEX);
 
+}  // namespace
+
 void checkStageCount(float count) {
     if (count < 1 || count > HIGHEST_COUNT) {
         throw RunError(FailureCode::SubscriptOutOfRange);
@@ -22,8 +24,6 @@ void checkNodeCount(float count) {
         throw RunError(FailureCode::SubscriptOutOfRange);
     }
 }
-
-}  // namespace
 
 StageProblem readProblem(ByteSource& data) {
     FieldReader reader(data);

@@ -13,4 +13,9 @@ StageProblem loadProblem(FieldReader& reader);
 // The same from the data file's bytes, the one way the run and the views read a problem.
 StageProblem readProblem(ByteSource& data);
 
+// The checks of the counts as they are read: SubscriptOutOfRange for a count the tables cannot
+// hold.
+void checkStageCount(float count);
+void checkNodeCount(float count);
+
 }  // namespace wayp

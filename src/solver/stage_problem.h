@@ -14,6 +14,11 @@ inline constexpr int TABLE_SIZE = MAX_INDEX + 1;
 // as eight blanks.
 inline constexpr double NO_BRANCH_THRESHOLD = 9999999.99;
 
+// Whether a cost stands for a missing branch (or a route that needs one).
+inline bool isNoBranchCost(float cost) {
+    return static_cast<double>(cost) > NO_BRANCH_THRESHOLD;
+}
+
 // One stagecoach network as the data file gives it; every entry zero before loading.
 struct StageProblem {
     float stageCount = 0;

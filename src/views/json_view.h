@@ -2,19 +2,16 @@
 
 #include <string>
 
-#include "solver/solution_model.h"
-#include "solver/stage_problem.h"
+#include "exact/exact_network.h"
+#include "exact/exact_solver.h"
 
 namespace wayp {
 
-// The shortest decimal text that reads back to the same single-precision value ("0.1", "8",
-// "1e+07"), as JSON writes a number.
-std::string jsonNumber(float value);
-
-// The problem and its solution as one JSON object: the stage count; each stage's nodes with
-// their labels, costs to the destination, roles and best next nodes (node numbers of the next
-// stage); the branch costs; every least-cost route as node numbers and as labels; the report's
-// route; the minimum cost. Two-blank indents, lines end with LF.
-std::string jsonView(const StageProblem& problem, const SolutionModel& model);
+// The problem and its solution as one JSON object: the title, the goal, the stage count; each
+// stage's nodes with their labels, f*, roles, best next nodes (by label and by number) and
+// decision-table cells; the branch costs (null for a missing branch); the routes listed, each
+// with node numbers, labels and exact cost; the route count; the report's route; the minimum
+// cost. Exact values are JSON numbers written in full. Two-blank indents, lines end with LF.
+std::string jsonView(const ExactNetwork& network, const ExactSolution& solution);
 
 }  // namespace wayp

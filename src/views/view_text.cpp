@@ -15,16 +15,4 @@ std::string costText(float cost) {
     return text;
 }
 
-std::string labelText(std::int16_t label) {
-    return std::to_string(label);
-}
-
-std::vector<std::int16_t> routeLabels(const SolutionModel& model, const ModelRoute& route) {
-    std::vector<std::int16_t> labels;
-    for (std::size_t s = 0; s < route.size(); ++s) {
-        labels.push_back(model.stages[s][static_cast<std::size_t>(route[s] - 1)].label);
-    }
-    return labels;
-}
-
 }  // namespace wayp

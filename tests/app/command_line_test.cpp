@@ -27,11 +27,19 @@ std::string describe(const CommandAction& action) {
         std::string operator()(const Help&) const { return "Help"; }
         std::string operator()(const Version&) const { return "Version"; }
         std::string operator()(const View& v) const {
-            return "View " + std::to_string(static_cast<int>(v.kind)) + " [" + v.data + "]";
+            const ViewRequest& r = v.request;
+            return "View " + std::to_string(static_cast<int>(r.kind)) + " [" + r.data + "] format " +
+                   std::to_string(static_cast<int>(r.format)) + " routes " +
+                   std::to_string(r.routes) + (r.maximize ? " maximize" : "");
         }
         std::string operator()(const UsageError& e) const { return "UsageError: " + e.message; }
     };
     return std::visit(Describer{}, action);
+}
+
+View viewOf(ViewKind kind, const std::string& data, TableFormat format = TableFormat::Text,
+           std::size_t routes = 0, bool maximize = false) {
+    return View{ViewRequest{kind, data, format, routes, maximize}};
 }
 
 struct Case {
@@ -71,19 +79,30 @@ TEST(CommandLine, EachFormGivesItsAction) {
         {{"--tables", "--svg", "--help"}, Help{}},
         {{"--json", "--help"}, Help{}},
         {{"--tables", "a", "b", "--version"}, Version{}},
-        {{"--tables", "net.dat"}, View{ViewKind::Tables, "net.dat"}},
-        {{"--svg", "net.dat"}, View{ViewKind::Svg, "net.dat"}},
-        {{"--json", "net.dat"}, View{ViewKind::Json, "net.dat"}},
+        {{"--tables", "net.dat"}, viewOf(ViewKind::Tables, "net.dat")},
+        {{"--svg", "net.dat"}, viewOf(ViewKind::Svg, "net.dat")},
+        {{"--json", "net.dat"}, viewOf(ViewKind::Json, "net.dat")},
         // The view is an option and DATA the operand, in either order.
-        {{"net.dat", "--tables"}, View{ViewKind::Tables, "net.dat"}},
-        {{"--tab", "net.dat"}, View{ViewKind::Tables, "net.dat"}},
-        {{"--table", "net.dat"}, View{ViewKind::Tables, "net.dat"}},
-        {{"--j", "net.dat"}, View{ViewKind::Json, "net.dat"}},
-        {{"--tables", "--", "-net.dat"}, View{ViewKind::Tables, "-net.dat"}},
+        {{"net.dat", "--tables"}, viewOf(ViewKind::Tables, "net.dat")},
+        {{"--tab", "net.dat"}, viewOf(ViewKind::Tables, "net.dat")},
+        {{"--table", "net.dat"}, viewOf(ViewKind::Tables, "net.dat")},
+        {{"--j", "net.dat"}, viewOf(ViewKind::Json, "net.dat")},
+        {{"--tables", "--", "-net.dat"}, viewOf(ViewKind::Tables, "-net.dat")},
         {{"--", "-net.dat", "--svg"}, Dialogue{{"-net.dat", "--svg"}}},
-        {{"--tables", "-"}, View{ViewKind::Tables, "-"}},
+        {{"--tables", "-"}, viewOf(ViewKind::Tables, "-")},
         // The same view asked for twice is one view.
-        {{"--svg", "net.dat", "--svg"}, View{ViewKind::Svg, "net.dat"}},
+        {{"--svg", "net.dat", "--svg"}, viewOf(ViewKind::Svg, "net.dat")},
+        {{"--check", "net.dat"}, viewOf(ViewKind::Check, "net.dat")},
+        {{"--tables", "--format=latex", "n"}, viewOf(ViewKind::Tables, "n", TableFormat::Latex)},
+        {{"--format", "csv", "--tables", "n"}, viewOf(ViewKind::Tables, "n", TableFormat::Csv)},
+        {{"--for=markdown", "--tab", "n"},
+         viewOf(ViewKind::Tables, "n", TableFormat::Markdown)},
+        {{"--tables", "--format=text", "n"}, viewOf(ViewKind::Tables, "n")},
+        {{"--json", "--routes=3", "n"}, viewOf(ViewKind::Json, "n", TableFormat::Text, 3)},
+        {{"--svg", "--routes", "1000", "--max", "n"},
+         viewOf(ViewKind::Svg, "n", TableFormat::Text, 1000, true)},
+        {{"--maximize", "--tables", "n"},
+         viewOf(ViewKind::Tables, "n", TableFormat::Text, 0, true)},
     };
     for (const Case& c : cases) {
         const CommandAction action = parseCommandLine(c.arguments);
@@ -107,7 +126,8 @@ TEST(CommandLine, EachRefusalSaysWhatIsWrong) {
         {{"--tables="}, UsageError{"option '--tables' takes no argument"}},
         // A prefix of several options settles none.
         {{"--=x"},
-         UsageError{"option '--=x' is ambiguous: --tables, --svg, --json, --help, --version"}},
+         UsageError{"option '--=x' is ambiguous: --tables, --svg, --json, --check, --format, "
+                    "--routes, --maximize, --help, --version"}},
         // A refusal met before --help or --version wins, as it ends the reading there.
         {{"--bogus", "--version"}, UsageError{"unknown option '--bogus'"}},
         {{"-xh"}, UsageError{"unknown option '-x'"}},
@@ -123,9 +143,28 @@ TEST(CommandLine, EachRefusalSaysWhatIsWrong) {
         {{"--svg", "a.dat", "b.dat"}, UsageError{"too many operands: a view reads one data file"}},
         {{"a.dat", "--json", "b.dat"}, UsageError{"too many operands: a view reads one data file"}},
         {{"--svg", "a", "--json", "b"},
-         UsageError{"only one of --tables, --svg and --json at a time"}},
+         UsageError{"only one of --tables, --svg, --json and --check at a time"}},
+        {{"--tables", "--format=html", "n"},
+         UsageError{"option '--format' takes text, markdown, latex or csv, not 'html'"}},
+        {{"--tables", "--format"}, UsageError{"option '--format' needs an argument"}},
+        {{"--json", "--format=csv", "n"}, UsageError{"option '--format' goes with --tables"}},
+        {{"--format=csv", "n"}, UsageError{"option '--format' goes with --tables"}},
+        {{"--tables", "--routes=0", "n"},
+         UsageError{"option '--routes' takes a whole number from 1 to 1000, not '0'"}},
+        {{"--tables", "--routes=1001", "n"},
+         UsageError{"option '--routes' takes a whole number from 1 to 1000, not '1001'"}},
+        {{"--tables", "--routes=-2", "n"},
+         UsageError{"option '--routes' takes a whole number from 1 to 1000, not '-2'"}},
+        {{"--tables", "--routes=3x", "n"},
+         UsageError{"option '--routes' takes a whole number from 1 to 1000, not '3x'"}},
+        {{"--check", "--routes=3", "n"},
+         UsageError{"option '--routes' goes with --tables, --svg or --json"}},
+        {{"--maximize", "n"},
+         UsageError{"option '--maximize' goes with --tables, --svg or --json"}},
+        {{"--check", "--svg", "n"},
+         UsageError{"only one of --tables, --svg, --json and --check at a time"}},
         {{"--svg", "--json", "a.dat"},
-         UsageError{"only one of --tables, --svg and --json at a time"}},
+         UsageError{"only one of --tables, --svg, --json and --check at a time"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(describe(parseCommandLine(c.arguments)), describe(c.expected));
@@ -138,7 +177,7 @@ TEST(CommandLine, EachParseStartsAfresh) {
         {{"-hx"}, Help{}},  // stops inside a cluster of letters
         {{"-xh"}, UsageError{"unknown option '-x'"}},
         {{"a.dat", "--json", "b.dat"}, UsageError{"too many operands: a view reads one data file"}},
-        {{"net.dat", "--svg"}, View{ViewKind::Svg, "net.dat"}},
+        {{"net.dat", "--svg"}, viewOf(ViewKind::Svg, "net.dat")},
         {{"a.dat", "b.rlt"}, Dialogue{{"a.dat", "b.rlt"}}},
     };
     for (int round = 0; round < 3; ++round) {

@@ -246,6 +246,21 @@ double NumberScanner::value() const {
     return based_ ? basedValue() : decimalValue();
 }
 
+Decimal NumberScanner::exactValue() const {
+    // value() makes every check, so that a text the run refuses is refused here too.
+    const double approximate = value();
+    if (approximate == 0) {
+        return Decimal();
+    }
+    if (based_) {
+        // A whole number of at most 32 bits, which the double holds exactly.
+        return Decimal::fromInteger(static_cast<std::int64_t>(approximate));
+    }
+    return Decimal::fromParts(
+        negative_, significand_,
+        exponent_ + (negativeExponent_ ? -writtenExponent_ : writtenExponent_));
+}
+
 double NumberScanner::decimalValue() const {
     if (!anyDigit_) {
         return 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "failure/run_error.h"
+#include "numbers/decimal.h"
 
 namespace wayp {
 
@@ -23,6 +24,10 @@ class NumberScanner {
     // hexadecimal or octal digits need more than 32 bits, and TypeMismatch for a % or & mark the
     // number does not fit.
     double value() const;
+    // The exact value of the same text, before the rounding to double: its significant digits
+    // (as many as value() keeps) times its power of ten. Raises what value() raises, and gives 0
+    // where value() gives 0 for a magnitude below the double range.
+    Decimal exactValue() const;
 
   private:
     enum class State : std::uint8_t {

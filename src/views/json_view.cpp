@@ -1,26 +1,50 @@
 #include "views/json_view.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <vector>
 
-#include "views/view_text.h"
+#include "views/escaping.h"
 
 namespace wayp {
 namespace {
 
-const char* roleName(NodeRole role) {
-    switch (role) {
-        case NodeRole::Destination:
-            return "destination";
-        case NodeRole::Reachable:
-            return "reachable";
-        case NodeRole::Unreachable:
-            return "unreachable";
-        case NodeRole::Outside:
-            return "outside";
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string integer(std::size_t value) {
+    return std::to_string(value);
+}
+
+std::string decimal(const std::optional<Decimal>& value) {
+    return value ? value->text() : "null";
+}
+
+// Whether text is an integer as JSON writes one: an optional minus, then 0 or digits without a
+// leading zero.
+bool isJsonInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '-') {
+        text.remove_prefix(1);
     }
-    return "outside";
+    if (text.empty() || (text.front() == '0' && text.size() > 1)) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A label as a number when the network's labels are numbers; a text that JSON would not read as
+// one stays a string, so that the output is valid whatever the label holds.
+std::string label(const ExactNetwork& network, const std::string& text) {
+    return network.labelsAreNumbers && isJsonInteger(text) ? text : jsonString(text);
 }
 
 template <typename Value, typename Text>
@@ -30,16 +54,6 @@ std::string array(const std::vector<Value>& values, Text text) {
         out += (i == 0 ? "" : ", ") + text(values[i]);
     }
     return out + "]";
-}
-
-std::string integer(long value) {
-    return std::to_string(value);
-}
-
-std::string nodeObject(const ModelNode& node) {
-    return "{\"label\": " + integer(node.label) + ", \"costToGo\": " + jsonNumber(node.costToGo) +
-           ", \"role\": \"" + roleName(node.role) +
-           "\", \"bestNext\": " + array(node.bestNext, [](int k) { return integer(k); }) + "}";
 }
 
 // Items of a list, one a line at `indent`, the list closed on a line of its own.
@@ -55,68 +69,148 @@ std::string block(const std::vector<std::string>& items, const std::string& inde
     return out + "\n" + indent + close;
 }
 
-std::string stagesValue(const SolutionModel& model) {
-    std::vector<std::string> stages;
-    for (std::size_t s = 0; s < model.stages.size(); ++s) {
-        std::vector<std::string> nodes;
-        for (const ModelNode& node : model.stages[s]) {
-            nodes.push_back(nodeObject(node));
+// The recursion's values of node j of stage s; none when an empty stage left them unsolved.
+const ExactNodeValue* nodeValue(const ExactSolution& solution, std::size_t s, std::size_t j) {
+    if (s >= solution.nodes.size() || j >= solution.nodes[s].size()) {
+        return nullptr;
+    }
+    return &solution.nodes[s][j];
+}
+
+const char* roleName(const ExactNetwork& network, const ExactNodeValue* value, std::size_t s,
+                     std::size_t j) {
+    if (s + 1 == network.stages.size()) {
+        return j == 0 ? "destination" : "outside";
+    }
+    return value && value->value ? "reachable" : "unreachable";
+}
+
+// One entry for each node of the next stage: c(s,x) + f*(x), null where there is no branch or
+// no route on from x.
+std::vector<std::optional<Decimal>> cellsByNextNode(const ExactNetwork& network,
+                                                    const ExactNodeValue* value, std::size_t s,
+                                                    std::size_t j) {
+    if (s + 1 >= network.stages.size()) {
+        return {};
+    }
+    std::vector<std::optional<Decimal>> cells(network.stages[s + 1].size());
+    if (value) {
+        const std::vector<ExactBranch>& branches = network.stages[s][j].branches;
+        for (std::size_t b = 0; b < branches.size() && b < value->cells.size(); ++b) {
+            if (branches[b].to < cells.size()) {
+                cells[branches[b].to] = value->cells[b];
+            }
         }
-        stages.push_back("{\"stage\": " + integer(static_cast<long>(s + 1)) +
+    }
+    return cells;
+}
+
+std::string nodeObject(const ExactNetwork& network, const ExactSolution& solution, std::size_t s,
+                       std::size_t j) {
+    const ExactNodeValue* value = nodeValue(solution, s, j);
+    const std::vector<std::size_t> bestNext = value ? value->bestNext : std::vector<std::size_t>{};
+    return "{\"label\": " + label(network, network.stages[s][j].label) +
+           ", \"costToGo\": " + (value ? decimal(value->value) : "null") + ", \"role\": \"" +
+           roleName(network, value, s, j) +
+           "\", \"bestNext\": " + array(bestNext, [](std::size_t k) { return integer(k + 1); }) +
+           ", \"bestNextLabels\": " +
+           array(bestNext,
+                 [&](std::size_t k) { return label(network, network.stages[s + 1][k].label); }) +
+           ", \"cells\": " + array(cellsByNextNode(network, value, s, j), decimal) + "}";
+}
+
+std::string stagesValue(const ExactNetwork& network, const ExactSolution& solution) {
+    std::vector<std::string> stages;
+    for (std::size_t s = 0; s < network.stages.size(); ++s) {
+        std::vector<std::string> nodes;
+        for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
+            nodes.push_back(nodeObject(network, solution, s, j));
+        }
+        stages.push_back("{\"stage\": " + integer(s + 1) +
                          ", \"nodes\": " + block(nodes, "    ", '[', ']') + "}");
     }
     return block(stages, "  ", '[', ']');
 }
 
 // branchCosts[s][j][k]: from node j + 1 of stage s + 1 to node k + 1 of the next stage.
-std::string branchCostsValue(const StageProblem& problem, const SolutionModel& model) {
+std::string branchCostsValue(const ExactNetwork& network) {
     std::vector<std::string> stages;
-    for (std::size_t s = 0; s + 1 < model.stages.size(); ++s) {
+    for (std::size_t s = 0; s + 1 < network.stages.size(); ++s) {
         std::vector<std::string> rows;
-        for (std::size_t j = 1; j <= model.stages[s].size(); ++j) {
-            std::vector<float> costs;
-            for (std::size_t k = 1; k <= model.stages[s + 1].size(); ++k) {
-                costs.push_back(problem.branchCost[s + 1][j][k]);
+        for (const ExactNode& node : network.stages[s]) {
+            std::vector<std::optional<Decimal>> costs(network.stages[s + 1].size());
+            for (const ExactBranch& branch : node.branches) {
+                if (branch.to < costs.size()) {
+                    costs[branch.to] = branch.cost;
+                }
             }
-            rows.push_back(array(costs, jsonNumber));
+            rows.push_back(array(costs, decimal));
         }
         stages.push_back(block(rows, "    ", '[', ']'));
     }
     return block(stages, "  ", '[', ']');
 }
 
-std::string routesValue(const SolutionModel& model) {
+std::string routesValue(const ExactNetwork& network, const ExactSolution& solution) {
     std::vector<std::string> routes;
-    for (const ModelRoute& route : model.routes) {
-        const std::vector<std::int16_t> shown = routeLabels(model, route);
-        const std::vector<long> labels(shown.begin(), shown.end());
-        routes.push_back("{\"nodes\": " + array(route, [](int k) { return integer(k); }) +
-                         ", \"labels\": " + array(labels, integer) + "}");
+    for (const ExactRoute& route : solution.routes) {
+        std::vector<std::string> labels;
+        for (std::size_t s = 0; s < route.nodes.size(); ++s) {
+            labels.push_back(label(network, network.stages[s][route.nodes[s]].label));
+        }
+        routes.push_back(
+            "{\"nodes\": " + array(route.nodes, [](std::size_t k) { return integer(k + 1); }) +
+            ", \"labels\": " + array(labels, [](const std::string& text) { return text; }) +
+            ", \"cost\": " + route.cost.text() +
+            ", \"isReportRoute\": " + boolean(route.isRunRoute) + "}");
     }
     return block(routes, "  ", '[', ']');
 }
 
-}  // namespace
-
-std::string jsonNumber(float value) {
+// The shortest text that reads back to the run's single-precision figure.
+std::string floatNumber(float value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 
-std::string jsonView(const StageProblem& problem, const SolutionModel& model) {
-    std::vector<long> reportRoute(model.reportRoute.begin(), model.reportRoute.end());
-    const std::vector<std::string> members{
-        "\"stageCount\": " + integer(static_cast<long>(model.stages.size())),
-        "\"stages\": " + stagesValue(model),
-        "\"branchCosts\": " + branchCostsValue(problem, model),
-        "\"routeCount\": " + std::to_string(model.routeCount),
-        "\"routes\": " + routesValue(model),
-        "\"reportRoute\": " + array(reportRoute, integer),
-        std::string("\"reportRouteListed\": ") + (model.reportRouteListed ? "true" : "false"),
-        "\"minimumCost\": " + jsonNumber(model.minimumCost),
-        std::string("\"minimumCostReachable\": ") + (model.minimumReachable ? "true" : "false"),
+}  // namespace
+
+std::string jsonView(const ExactNetwork& network, const ExactSolution& solution) {
+    const ExactNodeValue* origin = solution.emptyStage ? nullptr : nodeValue(solution, 0, 0);
+    const std::optional<Decimal> minimum = origin ? origin->value : std::nullopt;
+    const std::vector<std::string> runLabels =
+        network.run ? network.run->labels : std::vector<std::string>{};
+
+    std::vector<std::string> members{
+        "\"title\": " + jsonString(network.title),
+        std::string("\"goal\": \"") + (solution.goal == Goal::Maximum ? "maximum" : "minimum") +
+            "\"",
+        "\"routesWanted\": " + integer(solution.routesWanted),
+        "\"stageCount\": " + integer(network.stages.size()),
+        "\"emptyStage\": " + (solution.emptyStage ? integer(*solution.emptyStage + 1) : "null"),
+        "\"stages\": " + stagesValue(network, solution),
+        "\"branchCosts\": " + branchCostsValue(network),
+        "\"routeCount\": " + solution.routeCount.text(),
+        "\"routes\": " + routesValue(network, solution),
     };
+    if (solution.routesWanted > 0) {
+        members.push_back("\"lastCostCount\": " + integer(solution.lastCostCount));
+        members.push_back("\"lastCostCountComplete\": " + boolean(solution.lastCostCountComplete));
+    }
+    members.push_back("\"reportRoute\": " + array(runLabels, [&](const std::string& text) {
+                          return label(network, text);
+                      }));
+    members.push_back("\"reportRouteListed\": " + boolean(solution.runRouteListed));
+    members.push_back("\"reportRouteCost\": " +
+                      (solution.runRoute ? solution.runRoute->cost.text() : "null"));
+    members.push_back("\"minimumCost\": " + decimal(minimum));
+    members.push_back("\"minimumCostReachable\": " + boolean(minimum.has_value()));
+    members.push_back("\"reportMinimumCost\": " +
+                      (network.run ? floatNumber(network.run->minimumCost) : "null"));
     return block(members, "", '{', '}') + "\n";
 }
 

@@ -177,6 +177,17 @@ std::string floatNumber(float value) {
     return std::string(text, result.ptr);
 }
 
+std::string noRouteValue(const ExactSolution& solution, const ExactNodeValue* origin) {
+    if (solution.emptyStage) {
+        return jsonString("stage " + std::to_string(*solution.emptyStage + 1) +
+                          " has no nodes: there is no route");
+    }
+    if (origin == nullptr || !origin->value) {
+        return jsonString("no route leads from the origin to the destination");
+    }
+    return "null";
+}
+
 }  // namespace
 
 std::string jsonView(const ExactNetwork& network, const ExactSolution& solution) {
@@ -192,6 +203,8 @@ std::string jsonView(const ExactNetwork& network, const ExactSolution& solution)
         "\"routesWanted\": " + integer(solution.routesWanted),
         "\"stageCount\": " + integer(network.stages.size()),
         "\"emptyStage\": " + (solution.emptyStage ? integer(*solution.emptyStage + 1) : "null"),
+        // Why no route is listed, in the words the other views use; null when routes exist.
+        "\"noRoute\": " + noRouteValue(solution, origin),
         "\"stages\": " + stagesValue(network, solution),
         "\"branchCosts\": " + branchCostsValue(network),
         "\"routeCount\": " + solution.routeCount.text(),

@@ -339,6 +339,7 @@ TEST(JsonView, WritesEveryPartInItsLayout) {
   "routesWanted": 0,
   "stageCount": 3,
   "emptyStage": null,
+  "noRoute": null,
   "stages": [
     {"stage": 1, "nodes": [
       {"label": 1, "costToGo": 0.3, "role": "reachable", "bestNext": [1, 2], "bestNextLabels": [2, 3], "cells": [0.3, 0.3, 3.5, null]}
@@ -433,6 +434,7 @@ TEST(JsonView, ShowsNoRouteForAnEmptyStage) {
     const ExactNetwork net = network({{"1"}, {}, {"5"}}, {});
     const Json json = readBack(jsonView(net, solveExact(net, Goal::Minimum, 0)));
     EXPECT_EQ("2", json["emptyStage"].text);
+    EXPECT_EQ("stage 2 has no nodes: there is no route", json["noRoute"].text);
     EXPECT_EQ("0", json["routeCount"].text);
     EXPECT_TRUE(json["routes"].items.empty());
     EXPECT_TRUE(json["minimumCost"].isNull());
@@ -451,6 +453,7 @@ TEST(JsonView, ShowsNoMinimumWhenEveryRouteNeedsAMissingBranch) {
     net.run = RunResult{{"1", "2", "3"}, 1e10f, false};
     const Json json = readBack(jsonView(net, solveExact(net, Goal::Minimum, 0)));
     EXPECT_TRUE(json["emptyStage"].isNull());
+    EXPECT_EQ("no route leads from the origin to the destination", json["noRoute"].text);
     EXPECT_TRUE(json["minimumCost"].isNull());
     EXPECT_FALSE(json["minimumCostReachable"].boolean);
     EXPECT_EQ("0", json["routeCount"].text);

@@ -16,6 +16,7 @@ import sys
 import termios
 import unittest
 import xml.etree.ElementTree as ElementTree
+from fractions import Fraction
 
 from wayp_run import DATA, HERE, Workdir, main
 
@@ -49,59 +50,78 @@ def single(value):
 
 def read_network(path):
     """The fields of a bundled data file: a title line, the stage count, a heading line, then
-    numbers separated by commas, blanks and CR LF."""
+    numbers separated by commas, blanks and CR LF. Costs are exact fractions of their text, None
+    for a missing branch (one whose single-precision value is above the no-branch cost)."""
     with open(path, "rb") as f:
         lines = f.read().split(b"\r\n")
     stages = int(lines[1])
     fields = iter(re.split(rb"[, ]+", b" ".join(lines[3:]).strip()))
     counts = [int(next(fields)) for _ in range(stages)]
-    costs = [[[single(float(next(fields))) for _ in range(counts[s + 1])]
-              for _ in range(counts[s])] for s in range(stages - 1)]
+    costs = []
+    for s in range(stages - 1):
+        stage = []
+        for _ in range(counts[s]):
+            row = []
+            for _ in range(counts[s + 1]):
+                text = next(fields).decode()
+                row.append(None if single(float(text)) > NO_BRANCH else Fraction(text))
+            stage.append(row)
+        costs.append(stage)
     labels = [[int(next(fields)) for _ in range(counts[s])] for s in range(stages)]
     return labels, costs
 
 
-def solve(labels, costs):
-    """The backward recursion in single precision: the stored cost against the unrounded sum.
-    Returns the costs to the destination and, for every node, the next nodes (from 1) whose sum
-    equals the stored cost, with the one chosen."""
-    stages = len(labels)
-    cost = [[0.0] * len(stage) for stage in labels]
-    best = [[[] for _ in stage] for stage in labels]
-    if stages == 1:
-        return cost, best
-    for j in range(len(labels[-2])):
-        cost[-2][j], best[-2][j] = costs[-1][j][0], [1]
-    for s in range(stages - 3, -1, -1):
+def exact_routes(labels, costs):
+    """Every route from the origin to the destination (node 1 of the last stage), as node
+    numbers from 1 with its exact cost."""
+    routes = [([1], Fraction(0))]
+    for s in range(len(labels) - 1):
+        routes = [(nodes + [k + 1], cost + costs[s][nodes[-1] - 1][k])
+                  for nodes, cost in routes for k in range(len(labels[s + 1]))
+                  if costs[s][nodes[-1] - 1][k] is not None]
+    return [(nodes, cost) for nodes, cost in routes if nodes[-1] == 1]
+
+
+def cost_to_go(labels, costs, maximize=False):
+    """f* of every node, None where no route leads to the destination."""
+    pick = max if maximize else min
+    value = [[None] * len(stage) for stage in labels]
+    value[-1][0] = Fraction(0)
+    for s in range(len(labels) - 2, -1, -1):
         for j in range(len(labels[s])):
-            sums = [costs[s][j][k] + cost[s + 1][k] for k in range(len(labels[s + 1]))]
-            stored, chosen = single(sums[0]), 0
-            for k in range(1, len(sums)):
-                if stored > sums[k]:
-                    stored, chosen = single(sums[k]), k
-            cost[s][j] = stored
-            best[s][j] = [k + 1 for k in range(len(sums)) if k == chosen or sums[k] == stored]
-    return cost, best
+            cells = [costs[s][j][k] + value[s + 1][k] for k in range(len(labels[s + 1]))
+                     if costs[s][j][k] is not None and value[s + 1][k] is not None]
+            value[s][j] = pick(cells) if cells else None
+    return value
 
 
-def all_routes(best, prefix):
-    s = len(prefix) - 1
-    if s + 1 == len(best):
-        return [list(prefix)] if prefix[-1] == 1 else []
-    return [route for k in best[s][prefix[-1] - 1] for route in all_routes(best, prefix + [k])]
+def best_routes(labels, costs, maximize=False):
+    """The best routes through the best next nodes of the recursion, and their cost."""
+    value = cost_to_go(labels, costs, maximize)
+    if value[0][0] is None:
+        return [], None
+    routes = [[1]]
+    for s in range(len(labels) - 1):
+        routes = [nodes + [k + 1] for nodes in routes for k in range(len(labels[s + 1]))
+                  if costs[s][nodes[-1] - 1][k] is not None and value[s + 1][k] is not None
+                  and costs[s][nodes[-1] - 1][k] + value[s + 1][k] == value[s][nodes[-1] - 1]]
+    return sorted(routes), value[0][0]
 
 
-def shortest_digits(value):
-    """The fewest significant digits that read back to the same single-precision value."""
-    for digits in range(1, 10):
-        if single(float("%.*g" % (digits, value))) == value:
-            return digits
-    return 9
+def ranked_routes(labels, costs, wanted, maximize=False):
+    """The `wanted` best routes in order of cost, then node numbers, and those tying with the
+    last of them."""
+    routes = sorted(exact_routes(labels, costs),
+                    key=lambda r: (-r[1] if maximize else r[1], r[0]))
+    listed = min(wanted, len(routes))
+    while 0 < listed < len(routes) and routes[listed][1] == routes[listed - 1][1]:
+        listed += 1
+    return routes[:listed]
 
 
-def significant_digits(text):
-    mantissa = re.split("[eE]", text)[0].lstrip("-").replace(".", "").lstrip("0")
-    return max(len(mantissa.rstrip("0")), 1)
+def exact_json(out):
+    """A view's JSON with every number read exactly."""
+    return json.loads(out.decode("utf-8"), parse_float=Fraction)
 
 
 class Views(unittest.TestCase):
@@ -109,36 +129,47 @@ class Views(unittest.TestCase):
         self.dir = Workdir()
         self.addCleanup(self.dir.close)
 
-    def test_json_reads_back_to_the_problem_and_its_solution(self):
+    def test_json_reads_back_to_the_problem_and_its_exact_solution(self):
         for path in networks():
             with self.subTest(network=os.path.basename(path)):
                 status, out, err = view("--json", path)
                 self.assertEqual((status, err), (0, b""))
-                model = json.loads(out.decode("utf-8"))
+                model = exact_json(out)
                 labels, costs = read_network(path)
-                cost, best = solve(labels, costs)
                 self.assertEqual(model["stageCount"], len(labels))
                 self.assertEqual([[node["label"] for node in stage["nodes"]]
                                   for stage in model["stages"]], labels)
-                self.assertEqual([[[single(c) for c in row] for row in stage]
-                                  for stage in model["branchCosts"]], costs)
-                self.assertEqual([[single(node["costToGo"]) for node in stage["nodes"]]
-                                  for stage in model["stages"]], cost)
-                self.assertEqual([[node["bestNext"] for node in stage["nodes"]]
-                                  for stage in model["stages"][:-1]], best[:-1])
-                routes = all_routes(best, [1]) if cost[0][0] <= NO_BRANCH else []
+                self.assertEqual(model["branchCosts"], costs)
+                self.assertEqual([[node["costToGo"] for node in stage["nodes"]]
+                                  for stage in model["stages"]], cost_to_go(labels, costs))
+                routes, best = best_routes(labels, costs)
                 self.assertEqual(model["routeCount"], len(routes))
                 self.assertEqual(sorted(route["nodes"] for route in model["routes"]), routes)
                 for route in model["routes"]:
                     self.assertEqual(route["labels"],
                                      [labels[s][n - 1] for s, n in enumerate(route["nodes"])])
-                self.assertTrue(model["reportRouteListed"])
-                self.assertEqual(model["routes"][0]["labels"], model["reportRoute"])
-                self.assertEqual(single(model["minimumCost"]), cost[0][0])
-                for token in re.findall(rb"-?\d+(?:\.\d+)?(?:e[-+]?\d+)?", out):
-                    text = token.decode()
-                    value = single(float(text))
-                    self.assertEqual(significant_digits(text), shortest_digits(value), text)
+                    self.assertEqual(route["cost"], best)
+                self.assertEqual(model["minimumCost"], best)
+                if routes:
+                    self.assertTrue(model["reportRouteListed"])
+                    self.assertEqual(model["routes"][0]["labels"], model["reportRoute"])
+
+    def test_the_k_best_and_the_most_costly_routes_against_every_route(self):
+        for path in networks()[:-1]:
+            labels, costs = read_network(path)
+            for maximize in (False, True):
+                for wanted in (1, 2, 3, 5):
+                    with self.subTest(network=os.path.basename(path), k=wanted, max=maximize):
+                        options = ["--json", "--routes=%d" % wanted] + (
+                            ["--maximize"] if maximize else [])
+                        proc = subprocess.run([BINARY] + options + [path], stdout=subprocess.PIPE,
+                                              stderr=subprocess.PIPE, timeout=30)
+                        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                        model = exact_json(proc.stdout)
+                        expected = ranked_routes(labels, costs, wanted, maximize)
+                        self.assertEqual([(r["nodes"], r["cost"]) for r in model["routes"]],
+                                         expected)
+                        self.assertEqual(model["goal"], "maximum" if maximize else "minimum")
 
     def test_the_report_route_is_the_one_the_report_shows(self):
         # The report's route is traced separately; every view marks that same route.
@@ -159,7 +190,7 @@ class Views(unittest.TestCase):
     def test_every_tied_route_in_each_view(self):
         ties = os.path.join(EXAMPLES, "ties.dat")
         labels, costs = read_network(ties)
-        routes = all_routes(solve(labels, costs)[1], [1])
+        routes = best_routes(labels, costs)[0]
         as_labels = [[labels[s][n - 1] for s, n in enumerate(route)] for route in routes]
         self.assertEqual(len(as_labels), 7)
 
@@ -208,12 +239,11 @@ class Views(unittest.TestCase):
                                  "<foreignObject"):
                     self.assertNotIn(external, text)
                 labels, costs = read_network(path)
-                cost, best = solve(labels, costs)
-                routes = all_routes(best, [1]) if cost[0][0] <= NO_BRANCH else []
+                routes = best_routes(labels, costs)[0][:1000]
                 optimal = {(s + 1, r[s], r[s + 1]) for r in routes for s in range(len(r) - 1)}
                 real = {(s + 1, j + 1, k + 1) for s, stage in enumerate(costs)
                         for j, row in enumerate(stage) for k, c in enumerate(row)
-                        if c <= NO_BRANCH}
+                        if c is not None}
                 lines = self.svg_lines(out)
                 self.assertEqual({key for key, kind in lines.items() if "route" in kind},
                                  optimal)
@@ -307,12 +337,83 @@ class Views(unittest.TestCase):
                                      (code, b"", b"wayp: " + shown + b": " + message + b"\n"))
         self.assertEqual(sorted(os.listdir(self.dir.path)),
                          ["eleven.dat", "folder", "huge.dat", "lf.dat"], "no result file")
-        # The run meets the same failures.
+        # The run meets the same failures; one with LF line ends says so last, on standard error.
         for name, code, _ in cases[:5]:
             run = subprocess.run([BINARY], input=name.encode() + b"\rout.rlt\r",
-                                 stdout=subprocess.PIPE, cwd=self.dir.path, timeout=30,
-                                 start_new_session=True)
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 cwd=self.dir.path, timeout=30, start_new_session=True)
             self.assertEqual(run.returncode, code, name)
+            hint = (b"wayp: lf.dat has LF line ends; data files need CR LF (wayp --check lf.dat)\n"
+                    if name == "lf.dat" else b"")
+            self.assertEqual(run.stderr, hint, name)
+
+    DECIMALS = (b"t\r\n4\r\nh\r\n1,3,1,1\r\n0.1,0.5,0.4\r\n0.7\r\n0.3\r\n0.4\r\n1.1\r\n1\r\n"
+                b"2,3,4\r\n5\r\n6\r\n")
+
+    def test_decimal_costs_tie_exactly(self):
+        """0.1 + 0.7 + 1.1, 0.5 + 0.3 + 1.1 and 0.4 + 0.4 + 1.1 are all 1.9: in single precision
+        only the first comes out least, exactly all three do."""
+        self.dir.write("dec.dat", self.DECIMALS)
+        _, out, _ = view("--json", self.dir.file("dec.dat"))
+        model = exact_json(out)
+        self.assertEqual(model["routeCount"], 3)
+        self.assertEqual([r["labels"] for r in model["routes"]],
+                         [[1, 2, 5, 6], [1, 3, 5, 6], [1, 4, 5, 6]])
+        self.assertEqual({r["cost"] for r in model["routes"]}, {Fraction("1.9")})
+        self.assertEqual([r["isReportRoute"] for r in model["routes"]], [True, False, False])
+        self.assertEqual(model["stages"][0]["nodes"][0]["cells"], [Fraction("1.9")] * 3)
+
+    def test_an_empty_stage_has_no_route_in_any_view(self):
+        self.dir.write("empty.dat", b"Empty\r\n3\r\nNodes\r\n1,0,1\r\n1\r\n2\r\n")
+        for option in VIEWS:
+            with self.subTest(view=option):
+                status, out, err = view(option, self.dir.file("empty.dat"))
+                self.assertEqual((status, err), (0, b""))
+                self.assertIn(b"stage 2 has no nodes: there is no route", out)
+                self.assertNotIn(b"Minimum cost: 0", out)
+        status, out, _ = view("--check", "empty.dat", cwd=self.dir.path)
+        self.assertEqual((status, out),
+                         (1, b"empty.dat:4:3: warning: stage 2 has no nodes: there is no route\n"))
+
+    def test_the_title_reaches_no_output_raw(self):
+        title = b'"<T&itle> \x1b[2J | _x_ $5 {a} \\ \x7f \x9b"'
+        self.dir.write("title.dat", title + b"\r\n2\r\nNodes\r\n1,1\r\n3\r\n1,2\r\n")
+        path = self.dir.file("title.dat")
+        outputs = [view(option, path)[1] for option in VIEWS] + [
+            subprocess.run([BINARY, "--tables", "--format=" + form, path], stdout=subprocess.PIPE,
+                           timeout=30).stdout for form in ("markdown", "latex", "csv")]
+        for out in outputs:
+            self.assertNotIn(b"\x1b", out)
+            self.assertNotIn(b"\x7f", out)
+            self.assertNotIn("\x9b".encode("utf-8"), out)
+        model = exact_json(outputs[2])
+        self.assertEqual(model["title"], "<T&itle> \x1b[2J | _x_ $5 {a} \\ \x7f \u00a2")
+        root = ElementTree.fromstring(outputs[1])
+        self.assertIn("<T&itle>", "".join(root.itertext()))
+
+    def test_check_finds_nothing_in_the_examples(self):
+        for path in networks():
+            with self.subTest(network=os.path.basename(path)):
+                self.assertEqual(view("--check", path), (0, b"", b""))
+
+    def test_check_says_where_a_file_goes_wrong(self):
+        cases = [
+            # A letter for a digit, a row one cost too long: warnings with their places.
+            (b"t\r\n4\r\nh\r\n1,3,1,1\r\n0.1,x,0.4\r\n0.7\r\n0.3,1\r\n0.4\r\n1.1\r\n1\r\n"
+             b"2,3,4\r\n5\r\n6\r\n", 1, [b"f.dat:5:5: warning: ", b"f.dat:7:5: warning: "]),
+            (b"t\r\n11\r\nh\r\n", 9, [b"f.dat:2:1: error: "]),
+            (b"t\n2\nh\n1,1\n3\n1,2\n", 9, [b"f.dat:1:2: warning: line ends with LF alone"]),
+        ]
+        for data, status, starts in cases:
+            with self.subTest(data=data):
+                self.dir.write("f.dat", data)
+                code, out, err = view("--check", "f.dat", cwd=self.dir.path)
+                self.assertEqual((code, err), (status, b""))
+                lines = out.splitlines()
+                for start in starts:
+                    self.assertTrue(any(line.startswith(start) for line in lines), (start, out))
+                for line in lines:
+                    self.assertRegex(line, rb"^f\.dat:\d+:\d+: (error|warning): ")
 
     def test_a_full_disk_on_standard_output_is_a_failure(self):
         for option in VIEWS:

@@ -225,34 +225,28 @@ CommandAction parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string helpText() {
+    // Short enough to stay whole on a terminal of 25 rows, with the command and the prompt.
     return "Usage: wayp [DATA [RESULT]]\n"
-           "       wayp --tables [--format=FORMAT] [--routes=K] [--maximize] DATA\n"
-           "       wayp --svg | --json [--routes=K] [--maximize] DATA\n"
+           "       wayp --tables|--svg|--json [--routes=K] [--maximize] [--format=F] DATA\n"
            "       wayp --check DATA\n"
            "       wayp --help | --version\n"
            "Find the least-cost route through a staged network, by backward recursion.\n"
-           "\n"
            "Without names, wayp asks for the data file and the result file (defaults\n"
-           "wayp.dat and wayp.rlt) and writes the report to the screen and the result file.\n"
-           "DATA and RESULT are taken as the answers to those two questions.\n"
+           "wayp.dat and wayp.rlt); DATA and RESULT are taken as the answers.\n"
            "\n"
-           "  --tables DATA      show the decision table of each stage and the optimal routes\n"
+           "  --tables DATA      show the decision table of each stage and the best routes\n"
            "  --svg DATA         draw the network and its optimal routes as SVG\n"
            "  --json DATA        write the problem and its solution as JSON\n"
            "  --check DATA       show where the data file departs from what it seems to say\n"
-           "  --format=FORMAT    tables as text (the default), markdown, latex or csv\n"
+           "  --format=F         tables as text (the default), markdown, latex or csv\n"
            "  --routes=K         the K cheapest routes in order of cost (K up to 1000)\n"
            "  --maximize         the most costly routes instead of the cheapest\n"
            "  -h, --help         show this help and exit\n"
            "      --version      show the version and the licence and exit\n"
            "  --                 end the options: every argument after it is a name\n"
            "\n"
-           "The views compute with the exact decimal value of every cost, write UTF-8 on\n"
-           "standard output and create no result file.\n"
-           "Exit status: 0 after a completed run, the failure number after a failure,\n"
-           "130 after a break, 2 for a wrong command line; --check gives 0 for a clean\n"
-           "file, 1 for warnings only. See wayp(1).\n"
-           "A data file needs CR LF line ends; wayp --check DATA shows where one goes wrong.\n";
+           "Views compute every cost exactly. Exit status: 0, the failure number, 130 after\n"
+           "a break, 2 for a wrong command line, 1 for --check warnings. See wayp(1).\n";
 }
 
 std::string usageErrorLine(const UsageError& error) {

@@ -49,7 +49,7 @@ bool FileSlot::directoryMissing(int error) {
 
 void FileSlot::openDataFile(std::string_view name) {
     lineFeedEnds_ = false;
-    lastByteRead_ = '\0';
+    firstBlockRead_ = false;
     const FileName checked = beginOpen(name);
     if (checked.device) {
         openDevice(*checked.device, false);
@@ -182,22 +182,21 @@ std::size_t FileSlot::read(char* buffer, std::size_t capacity) {
             failureForError(FileStep::ReadingDataFile, got.error, false, characterDevice_));
     }
     const std::size_t count = std::min(got.count, capacity);
-    if (!lineFeedEnds_ && !characterDevice_ && count > 0) {
+    if (!firstBlockRead_ && !characterDevice_) {
+        firstBlockRead_ = true;
         noteLineFeedEnds(std::string_view(buffer, count));
     }
     return count;
 }
 
 void FileSlot::noteLineFeedEnds(std::string_view bytes) {
-    char before = lastByteRead_;
     for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
          at = bytes.find('\n', at + 1)) {
-        if ((at == 0 ? before : bytes[at - 1]) != '\r') {
+        if (at == 0 || bytes[at - 1] != '\r') {
             lineFeedEnds_ = true;
-            break;
+            return;
         }
     }
-    lastByteRead_ = bytes.back();
 }
 
 void FileSlot::writeTextAtLength(std::string_view bytes) {

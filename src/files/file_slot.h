@@ -50,8 +50,10 @@ class FileSlot : public ByteSource {
 
     std::size_t read(char* buffer, std::size_t capacity) override;
     bool isCharacterDevice() const override { return characterDevice_; }
-    // Whether the data file last opened (and closed since, perhaps) gave a line feed that no
-    // carriage return comes before: a file with Linux line ends, which a run misreads.
+    // Whether the first block read from the data file last opened (and closed since, perhaps)
+    // holds a line feed that no carriage return comes before: a file with Linux line ends, which
+    // a run misreads. One block tells, as such a file has line ends from its first lines on, and
+    // looking further would cost every run a scan of all its data.
     bool dataHadLineFeedEnds() const { return lineFeedEnds_; }
 
     // The bytes of one item for the result file. A disk file takes them into the buffer; a
@@ -112,8 +114,7 @@ class FileSlot : public ByteSource {
     bool characterDevice_ = false;
     bool carriageReturnOnly_ = false;
     bool lineFeedEnds_ = false;
-    // The last byte read, for a line feed at the start of the next block.
-    char lastByteRead_ = '\0';
+    bool firstBlockRead_ = false;
     StreamGlyphs terminalGlyphs_;
     bool consoleOnTerminal_;
     // Written to the terminal itself (CONS:), which is shown glyphs, never raw bytes.

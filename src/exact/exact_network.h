@@ -43,6 +43,9 @@ struct ExactNetwork {
     std::vector<std::vector<ExactNode>> stages;
     // Whether every label is the text of a whole number (a data file's labels are).
     bool labelsAreNumbers = false;
+    // A branch list names its branches one by one, and its stages may hold many nodes: the views
+    // then list each node's branches instead of a table of every pair of nodes.
+    bool fromBranchList = false;
     std::optional<RunResult> run;
 };
 

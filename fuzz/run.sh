@@ -12,12 +12,15 @@ case "$seconds" in
 esac
 
 # Target name, then the longest input worth trying: a data file of a few kilobytes crosses the
-# reader's block ends; a few thousand keys fill and scroll an entry many times over; a name
+# reader's block ends, and holds the largest network the tables take, for the trace and the
+# views as for the run; a few thousand keys fill and scroll an entry many times over; a name
 # longer than a few hundred bytes only repeats what a shorter one finds.
 targets=(
   "data_file 5000"
   "keys 4096"
   "file_name 512"
+  "check 5000"
+  "views 5000"
 )
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DWAYP_FUZZ=ON -DWAYP_TESTS=OFF \

@@ -4,7 +4,9 @@ route in all three views with the report's route marked, the SVG parsed and rend
 picture in doc/ and the tables in the README equal to what the program writes, the failures of
 a bad data file on standard error with their numbers, and the terminal left alone."""
 
+import csv
 import glob
+import io
 import json
 import os
 import pty
@@ -390,6 +392,58 @@ class Views(unittest.TestCase):
         self.assertEqual(model["title"], "<T&itle> \x1b[2J | _x_ $5 {a} \\ \x7f \u00a2")
         root = ElementTree.fromstring(outputs[1])
         self.assertIn("<T&itle>", "".join(root.itertext()))
+
+    def tables(self, form, path, *extra):
+        proc = subprocess.run([BINARY, "--tables", "--format=" + form, *extra, path],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        return proc.stdout.decode("utf-8")
+
+    def test_each_table_format_reads_back(self):
+        for path in networks():
+            labels, costs = read_network(path)
+            value = cost_to_go(labels, costs)
+            with self.subTest(network=os.path.basename(path), form="csv"):
+                rows = list(csv.reader(io.StringIO(self.tables("csv", path))))
+                # Each decision-table row: stage, s, one cell per next node, f*(s), x*(s).
+                cells = [row for row in rows if row and row[0].isdigit()]
+                self.assertEqual(len(cells), sum(len(stage) for stage in labels[:-1]))
+                for row in cells:
+                    s = int(row[0]) - 1
+                    j = labels[s].index(int(row[1]))
+                    self.assertEqual(len(row), 2 + len(labels[s + 1]) + 2)
+                    for k, cell in enumerate(row[2:-2]):
+                        c = costs[s][j][k]
+                        expected = (c + value[s + 1][k]
+                                    if c is not None and value[s + 1][k] is not None else None)
+                        self.assertEqual(Fraction(cell) if cell else None, expected)
+                    self.assertEqual(Fraction(row[-2]) if row[-2] != "-" else None, value[s][j])
+            with self.subTest(network=os.path.basename(path), form="markdown"):
+                table = []
+                for line in self.tables("markdown", path).splitlines() + [""]:
+                    if line.startswith("|"):
+                        table.append(len(re.findall(r"(?<!\\)\|", line)))
+                    elif table:
+                        self.assertEqual(len(set(table)), 1, table)
+                        table = []
+            with self.subTest(network=os.path.basename(path), form="latex"):
+                latex = self.tables("latex", path)
+                self.assertTrue(latex.startswith("\\documentclass"))
+                self.assertTrue(latex.rstrip().endswith("\\end{document}"))
+                for spec, body in re.findall(r"\\begin\{tabular\}\{([^}]*)\}(.*?)\\end\{tabular\}",
+                                             latex, re.S):
+                    columns = len(re.findall(r"[lrc]", spec))
+                    for row in body.split("\\\\"):
+                        row = row.replace("\\hline", "").strip()
+                        if row:
+                            self.assertEqual(len(re.findall(r"(?<!\\)&", row)) + 1, columns)
+                if shutil.which("pdflatex"):
+                    self.dir.write("t.tex", latex.encode("utf-8"))
+                    proc = subprocess.run(["pdflatex", "-interaction=nonstopmode",
+                                           "-halt-on-error", "t.tex"], cwd=self.dir.path,
+                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                          timeout=120)
+                    self.assertEqual(proc.returncode, 0, proc.stdout[-2000:])
 
     def test_check_finds_nothing_in_the_examples(self):
         for path in networks():

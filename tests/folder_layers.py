@@ -8,7 +8,7 @@ from pathlib import Path
 
 # From the bottom up.
 LAYERS = ["text", "failure", "keys", "platform", "numbers", "fields", "files", "channels",
-          "entry", "solver", "exact", "report", "views", "app"]
+          "entry", "solver", "exact", "branches", "report", "views", "app"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
 

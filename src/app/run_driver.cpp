@@ -44,7 +44,7 @@ void RunDriver::run() {
     step_ = RunStep::Solve;
     StageSolution solution;
     // The report needs no tie sets: only the views follow them.
-    solveBackward(problem, solution, TieSets::Skip);
+    solveBackward(problem, solution);
     traceRoute(problem, solution);
 
     step_ = RunStep::WriteReport;

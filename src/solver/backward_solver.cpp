@@ -17,7 +17,6 @@ double candidateSum(const StageProblem& problem, const StageSolution& solution, 
 }
 
 // Only node 1 of the last stage is the destination; branches to its other nodes are never read.
-template <bool KEEP_TIES>
 void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) {
     const int i = tableIndex(problem.stageCount - 1.0f);
     const std::int16_t destination = problem.nodeLabel[tableIndex(problem.stageCount)][1];
@@ -25,30 +24,7 @@ void solveLastBranchStage(const StageProblem& problem, StageSolution& solution) 
         const int j = tableIndex(node);
         solution.costToGo[i][j] = problem.branchCost[i][j][1];
         solution.nextLabel[i][j] = destination;
-        if (KEEP_TIES && problem.nodeCount[tableIndex(problem.stageCount)] >= 1.0f) {
-            solution.bestNext[i][j] = 1U << 1;
-        }
     }
-}
-
-// After the choice is made: every branch whose unrounded sum equals the final stored cost, as
-// the choice compares them, and the chosen branch, whose sum may differ from the stored cost
-// below single precision. `sums` holds the sums the choice compared, or is null where the stage
-// is summed onto itself: the row's own cost then changed under the choice, and each sum is taken
-// afresh from the costs as it left them.
-std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solution, int i, int j,
-                          int next, int chosen, const double* sums) {
-    std::uint16_t set = 0;
-    const double cost = solution.costToGo[i][j];
-    const int lastBranch = lastCounter(problem.nodeCount[next]);
-    for (int k = 1; k <= lastBranch; ++k) {
-        const double sum =
-            sums != nullptr ? sums[k] : candidateSum(problem, solution, i, j, next, k);
-        if (k == chosen || sum == cost) {
-            set = static_cast<std::uint16_t>(set | 1U << k);
-        }
-    }
-    return set;
 }
 
 // Branch 1 gives the first choice. A later branch takes over only when the stored cost is
@@ -58,57 +34,35 @@ std::uint16_t bestNextSet(const StageProblem& problem, const StageSolution& solu
 // rounding would be infinite does not fit in the table (Overflow).
 // A fractional stage count can round a stage and the next one to the same index: the stage is
 // then summed onto itself, and a row's sums read its own cost as the choice changes it.
-template <bool KEEP_TIES>
 void solveStage(const StageProblem& problem, StageSolution& solution, float stage) {
     const int i = tableIndex(stage);
     const int next = tableIndex(stage + 1.0f);
     const int lastBranch = lastCounter(problem.nodeCount[next]);
-    const bool ontoItself = i == next;
     for (float node = 1.0f; node <= problem.nodeCount[i]; node += 1.0f) {
         const int j = tableIndex(node);
         float& cost = solution.costToGo[i][j];
         std::int16_t& label = solution.nextLabel[i][j];
-        // The sums as the choice compares them, kept for the look at ties.
-        double sums[TABLE_SIZE];
-        sums[1] = candidateSum(problem, solution, i, j, next, 1);
-        cost = toSingle(sums[1]);
+        cost = toSingle(candidateSum(problem, solution, i, j, next, 1));
         label = problem.nodeLabel[next][1];
-        int chosen = 1;
         for (int k = 2; k <= lastBranch; ++k) {
             const double candidate = candidateSum(problem, solution, i, j, next, k);
-            sums[k] = candidate;
             // The choice made by selection, not by a branch: which sum wins is up to the data,
             // and a branch that guesses wrong costs more than the selections.
             const bool better = cost > candidate;
             const float stored = toSingle(better ? candidate : 0.0);
             cost = better ? stored : cost;
             label = better ? problem.nodeLabel[next][k] : label;
-            chosen = better ? k : chosen;
         }
-        if (KEEP_TIES) {
-            solution.bestNext[i][j] =
-                bestNextSet(problem, solution, i, j, next, chosen, ontoItself ? nullptr : sums);
-        }
-    }
-}
-
-// Apart, so that the run's code holds only its own form.
-template <bool KEEP_TIES>
-[[gnu::noinline]] void solveStages(const StageProblem& problem, StageSolution& solution) {
-    solveLastBranchStage<KEEP_TIES>(problem, solution);
-    const float lastStep = problem.stageCount - 2.0f;
-    for (float step = 1.0f; step <= lastStep; step += 1.0f) {
-        solveStage<KEEP_TIES>(problem, solution, problem.stageCount - step - 1.0f);
     }
 }
 
 }  // namespace
 
-void solveBackward(const StageProblem& problem, StageSolution& solution, TieSets ties) {
-    if (ties == TieSets::Keep) {
-        solveStages<true>(problem, solution);
-    } else {
-        solveStages<false>(problem, solution);
+void solveBackward(const StageProblem& problem, StageSolution& solution) {
+    solveLastBranchStage(problem, solution);
+    const float lastStep = problem.stageCount - 2.0f;
+    for (float step = 1.0f; step <= lastStep; step += 1.0f) {
+        solveStage(problem, solution, problem.stageCount - step - 1.0f);
     }
 }
 

@@ -33,18 +33,7 @@ struct StageSolution {
     float costToGo[TABLE_SIZE][TABLE_SIZE] = {};
     std::int16_t nextLabel[TABLE_SIZE][TABLE_SIZE] = {};
     std::int16_t route[TABLE_SIZE] = {};
-    // bestNext[i][j]: bit k for each node k of stage i+1 whose candidate the recursion finds
-    // exactly equal to the stored costToGo[i][j] (the stored single-precision value against the
-    // unrounded sum, as it compares them), and always for the node it chose. The report reads
-    // none of it, and a run leaves it zero; the views list every least-cost route through these
-    // sets.
-    std::uint16_t bestNext[TABLE_SIZE][TABLE_SIZE] = {};
 };
-
-// Whether node k of the next stage is in a bestNext set.
-inline bool hasBestNext(std::uint16_t set, int k) {
-    return (set >> k & 1U) != 0;
-}
 
 // The last index a counter takes in "for (float k = 1; k <= count; k += 1)", 0 when the loop
 // does not run: such a counter takes only whole values, exactly, and each index is the counter

@@ -142,15 +142,13 @@ class BackwardSolverOverflow : public ::testing::TestWithParam<OverflowCase> {};
 
 TEST_P(BackwardSolverOverflow, OnlyAStoredSumBeyondSinglePrecisionFails) {
     const StageProblem problem = makeProblem(GetParam().network);
-    for (const TieSets ties : {TieSets::Keep, TieSets::Skip}) {
-        StageSolution solution;
-        if (GetParam().overflows) {
-            EXPECT_EQ(testing::failureOf([&] { solveBackward(problem, solution, ties); }),
-                      static_cast<int>(FailureCode::Overflow));
-        } else {
-            solveBackward(problem, solution, ties);
-            EXPECT_EQ(solution.costToGo[1][1], GetParam().cost);
-        }
+    StageSolution solution;
+    if (GetParam().overflows) {
+        EXPECT_EQ(testing::failureOf([&] { solveBackward(problem, solution); }),
+                  static_cast<int>(FailureCode::Overflow));
+    } else {
+        solveBackward(problem, solution);
+        EXPECT_EQ(solution.costToGo[1][1], GetParam().cost);
     }
 }
 
@@ -306,8 +304,7 @@ int nodeWithLabel(const StageProblem& problem, int stage, std::int16_t label) {
 
 void checkAgainstShortestPaths(const StageProblem& problem, bool distinctLabels) {
     StageSolution solution;
-    // As a run solves: without the tie sets.
-    solveBackward(problem, solution, TieSets::Skip);
+    solveBackward(problem, solution);
     traceRoute(problem, solution);
     const int stages = static_cast<int>(problem.stageCount);
     const auto distance = shortestToDestination(problem);

@@ -37,7 +37,8 @@ std::string mutatedFile(std::mt19937& random) {
             data += std::to_string(10 * s + j) + (j + 1 < counts[static_cast<std::size_t>(s)] ? "," : "\r\n");
         }
     }
-    static const std::string ODD = std::string(",\r\n \t\"x&H.-E%!#9\x1A", 19) + std::string(1, '\0');
+    static constexpr char ODD_BYTES[] = ",\r\n \t\"x&H.-E%!#9\x1A";
+    static const std::string ODD = std::string(ODD_BYTES, sizeof ODD_BYTES - 1) + '\0';
     const int changes = static_cast<int>(random() % 4);
     for (int c = 0; c < changes && !data.empty(); ++c) {
         const std::size_t at = random() % data.size();

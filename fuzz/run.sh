@@ -21,6 +21,7 @@ targets=(
   "file_name 512"
   "check 5000"
   "views 5000"
+  "branch_list 8192"
 )
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DWAYP_FUZZ=ON -DWAYP_TESTS=OFF \

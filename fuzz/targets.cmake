@@ -1,7 +1,7 @@
 # The fuzz targets, shared by the libFuzzer build (fuzz/CMakeLists.txt) and the replay programs
 # of the ordinary build (fuzz/replay.cmake). Each target is fuzz/<name>_fuzz.cpp.
 set(WAYP_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(WAYP_FUZZ_TARGETS data_file keys file_name check views)
+set(WAYP_FUZZ_TARGETS data_file keys file_name check views branch_list)
 # Sources a target needs beside its own file and the library.
 set(WAYP_FUZZ_SOURCES_keys ${PROJECT_SOURCE_DIR}/tests/support/fake_screen.cpp)
 

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <new>
+#include <string_view>
 
+#include "branches/branch_list.h"
 #include "exact/exact_network.h"
 #include "exact/exact_solver.h"
 #include "exact/problem_trace.h"
@@ -19,6 +22,20 @@
 
 namespace wayp {
 namespace {
+
+// The statuses of sysexits.h, as tools that read data give them: a list that is not a staged
+// network (EX_DATAERR), and a problem too large for the memory there is (EX_OSERR).
+constexpr int BRANCH_LIST_ERROR_STATUS = 65;
+constexpr int NOT_ENOUGH_MEMORY_STATUS = 71;
+
+// The directory part of a path, for telling a missing file from a missing directory.
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 struct DataBytes {
     std::string bytes;
@@ -44,6 +61,37 @@ DataBytes readData(const std::string& dataName) {
     }
     slot.closeFile();
     return data;
+}
+
+// A branch list is read from its path as it stands: it is no data file, and its name passes no
+// data file's name check.
+std::string readBranchListFile(const std::string& path) {
+    PosixFileSystem files;
+    const OpenResult opened = files.openForReading(path);
+    if (opened.error != 0) {
+        throw RunError(failureForError(FileStep::OpeningDataFile, opened.error,
+                                       !files.directoryExists(parentOf(path))));
+    }
+    std::string bytes;
+    int error = files.isDirectory(opened.handle) ? -1 : 0;
+    std::array<char, 65536> block;
+    while (error == 0) {
+        const TransferResult got = files.read(opened.handle, block.data(), block.size());
+        if (got.error != 0) {
+            error = got.error;
+        } else if (got.count == 0) {
+            break;
+        }
+        bytes.append(block.data(), got.count);
+    }
+    files.close(opened.handle);
+    if (error == -1) {
+        throw RunError(FailureCode::PathFileAccessError);
+    }
+    if (error != 0) {
+        throw RunError(failureForError(FileStep::ReadingDataFile, error));
+    }
+    return bytes;
 }
 
 // Standard output fails as it does for the run: a reader that stops early (a closed pipe) is
@@ -78,13 +126,7 @@ std::string printableName(const std::string& name) {
     return shown;
 }
 
-std::string render(const ViewRequest& request, const ProblemTrace& trace) {
-    // The run's own single-precision solution, for the report's route; a sum it cannot hold
-    // fails the view as it fails the run.
-    StageSolution solution;
-    solveBackward(trace.problem, solution);
-    traceRoute(trace.problem, solution);
-    const ExactNetwork network = exactNetwork(trace, solution);
+std::string render(const ViewRequest& request, const ExactNetwork& network) {
     const ExactSolution exact = solveExact(
         network, request.maximize ? Goal::Maximum : Goal::Minimum, request.routes);
     switch (request.kind) {
@@ -100,7 +142,60 @@ std::string render(const ViewRequest& request, const ProblemTrace& trace) {
     return {};
 }
 
+// The network of a data file, with the run's own single-precision solution for the report's
+// route; a sum the run cannot hold fails the view as it fails the run.
+ExactNetwork dataFileNetwork(const ProblemTrace& trace) {
+    StageSolution solution;
+    solveBackward(trace.problem, solution);
+    traceRoute(trace.problem, solution);
+    return exactNetwork(trace, solution);
+}
+
+std::string errorLines(const std::string& name, const std::vector<BranchListError>& errors) {
+    std::string lines;
+    for (const BranchListError& error : errors) {
+        lines += printableName(name) + ":" + std::to_string(error.line) + ":" +
+                 std::to_string(error.column) + ": error: " + error.text + "\n";
+    }
+    return lines;
+}
+
+// A branch list's view; its errors go to standard error (to standard output for --check) with
+// the status of a data error.
+int runBranchListView(const ViewRequest& request, StandardStreams& streams) {
+    BranchListReading reading = readBranchList(readBranchListFile(request.data));
+    if (!reading.network) {
+        const std::string lines = errorLines(request.data, reading.errors);
+        if (request.kind == ViewKind::Check) {
+            writeView(lines, streams);
+        } else {
+            writeStandardError(lines);
+        }
+        return BRANCH_LIST_ERROR_STATUS;
+    }
+    if (request.kind == ViewKind::Check) {
+        return 0;
+    }
+    reading.network->title = request.data;
+    writeView(render(request, *reading.network), streams);
+    return 0;
+}
+
 }  // namespace
+
+bool isBranchListName(std::string_view name) {
+    constexpr std::string_view SUFFIX = ".csv";
+    if (name.size() < SUFFIX.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < SUFFIX.size(); ++i) {
+        const char c = name[name.size() - SUFFIX.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != SUFFIX[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string lineFeedEndsLine(const std::string& dataName) {
     const std::string name = printableName(dataName);
@@ -111,6 +206,9 @@ std::string lineFeedEndsLine(const std::string& dataName) {
 int runView(const ViewRequest& request, StandardStreams& streams) {
     // The top of a view: the one place its failure is caught and reported.
     try {
+        if (isBranchListName(request.data)) {
+            return runBranchListView(request, streams);
+        }
         const DataBytes data = readData(request.data);
         const ProblemTrace trace = traceProblem(data.bytes, data.characterDevice);
         if (request.kind == ViewKind::Check) {
@@ -121,11 +219,14 @@ int runView(const ViewRequest& request, StandardStreams& streams) {
         if (trace.failure) {
             throw RunError(*trace.failure);
         }
-        writeView(render(request, trace), streams);
+        writeView(render(request, dataFileNetwork(trace)), streams);
     } catch (const RunError& error) {
         writeStandardError("wayp: " + printableName(request.data) + ": " +
                            std::string(error.message()) + "\n");
         return error.code();
+    } catch (const std::bad_alloc&) {
+        writeStandardError("wayp: " + printableName(request.data) + ": not enough memory\n");
+        return NOT_ENOUGH_MEMORY_STATUS;
     }
     return 0;
 }

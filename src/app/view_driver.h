@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/standard_streams.h"
 #include "views/tables_view.h"
@@ -26,6 +27,9 @@ struct ViewRequest {
 // status: 0, or the failure number after one line on standard error; for --check, 0 when the
 // file is clean, 1 with warnings only, the failure number when the run would fail.
 int runView(const ViewRequest& request, StandardStreams& streams);
+
+// Whether DATA names a branch list: it ends in ".csv", in any case.
+bool isBranchListName(std::string_view name);
 
 // The one line a failed run adds on standard error when its data file has LF line ends.
 std::string lineFeedEndsLine(const std::string& dataName);

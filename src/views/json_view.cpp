@@ -12,17 +12,78 @@
 namespace wayp {
 namespace {
 
-std::string boolean(bool value) {
-    return value ? "true" : "false";
-}
+// Everything is appended to one string, so that a network of many nodes and branches costs no
+// more than its output.
+class JsonWriter {
+  public:
+    JsonWriter(const ExactNetwork& network, const ExactSolution& solution)
+        : network_(network), solution_(solution) {}
 
-std::string integer(std::size_t value) {
-    return std::to_string(value);
-}
+    std::string document();
 
-std::string decimal(const std::optional<Decimal>& value) {
-    return value ? value->text() : "null";
-}
+  private:
+    void boolean(bool value) { out_ += value ? "true" : "false"; }
+    void integer(std::size_t value) { out_ += std::to_string(value); }
+    void decimal(const std::optional<Decimal>& value) {
+        out_ += value ? value->text() : std::string("null");
+    }
+    void label(const std::string& text);
+    // The next member of the object: its name after a comma and a line end at two blanks.
+    void member(std::string_view name) {
+        out_ += firstMember_ ? "\n  \"" : ",\n  \"";
+        firstMember_ = false;
+        out_ += name;
+        out_ += "\": ";
+    }
+    // `count` items, each written by `item(i)`, one a line at `indent` and two blanks, the list
+    // closed on a line of its own; [] when there is none.
+    template <typename Item>
+    void block(std::size_t count, std::string_view indent, Item item) {
+        if (count == 0) {
+            out_ += "[]";
+            return;
+        }
+        out_ += '[';
+        for (std::size_t i = 0; i < count; ++i) {
+            out_ += '\n';
+            out_ += indent;
+            out_ += "  ";
+            item(i);
+            if (i + 1 < count) {
+                out_ += ',';
+            }
+        }
+        out_ += '\n';
+        out_ += indent;
+        out_ += ']';
+    }
+    // `count` items on one line, ", " apart.
+    template <typename Item>
+    void array(std::size_t count, Item item) {
+        out_ += '[';
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) {
+                out_ += ", ";
+            }
+            item(i);
+        }
+        out_ += ']';
+    }
+
+    void node(std::size_t s, std::size_t j);
+    void cells(std::size_t s, std::size_t j);
+    void branches(std::size_t s, std::size_t j);
+    void stages();
+    void branchCosts();
+    void routes();
+    void noRoute();
+    std::size_t sizeGuess() const;
+
+    const ExactNetwork& network_;
+    const ExactSolution& solution_;
+    std::string out_;
+    bool firstMember_ = true;
+};
 
 // Whether text is an integer as JSON writes one: an optional minus, then 0 or digits without a
 // leading zero.
@@ -43,30 +104,12 @@ bool isJsonInteger(std::string_view text) {
 
 // A label as a number when the network's labels are numbers; a text that JSON would not read as
 // one stays a string, so that the output is valid whatever the label holds.
-std::string label(const ExactNetwork& network, const std::string& text) {
-    return network.labelsAreNumbers && isJsonInteger(text) ? text : jsonString(text);
-}
-
-template <typename Value, typename Text>
-std::string array(const std::vector<Value>& values, Text text) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out += (i == 0 ? "" : ", ") + text(values[i]);
+void JsonWriter::label(const std::string& text) {
+    if (network_.labelsAreNumbers && isJsonInteger(text)) {
+        out_ += text;
+    } else {
+        out_ += jsonString(text);
     }
-    return out + "]";
-}
-
-// Items of a list, one a line at `indent`, the list closed on a line of its own.
-std::string block(const std::vector<std::string>& items, const std::string& indent, char open,
-                  char close) {
-    if (items.empty()) {
-        return std::string{open, close};
-    }
-    std::string out(1, open);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += "\n" + indent + "  " + items[i] + (i + 1 < items.size() ? "," : "");
-    }
-    return out + "\n" + indent + close;
 }
 
 // The recursion's values of node j of stage s; none when an empty stage left them unsolved.
@@ -87,84 +130,111 @@ const char* roleName(const ExactNetwork& network, const ExactNodeValue* value, s
 
 // One entry for each node of the next stage: c(s,x) + f*(x), null where there is no branch or
 // no route on from x.
-std::vector<std::optional<Decimal>> cellsByNextNode(const ExactNetwork& network,
-                                                    const ExactNodeValue* value, std::size_t s,
-                                                    std::size_t j) {
-    if (s + 1 >= network.stages.size()) {
-        return {};
+void JsonWriter::cells(std::size_t s, std::size_t j) {
+    if (s + 1 >= network_.stages.size()) {
+        out_ += "[]";
+        return;
     }
-    std::vector<std::optional<Decimal>> cells(network.stages[s + 1].size());
-    if (value) {
-        const std::vector<ExactBranch>& branches = network.stages[s][j].branches;
+    std::vector<std::optional<Decimal>> byNext(network_.stages[s + 1].size());
+    if (const ExactNodeValue* value = nodeValue(solution_, s, j)) {
+        const std::vector<ExactBranch>& branches = network_.stages[s][j].branches;
         for (std::size_t b = 0; b < branches.size() && b < value->cells.size(); ++b) {
-            if (branches[b].to < cells.size()) {
-                cells[branches[b].to] = value->cells[b];
+            if (branches[b].to < byNext.size()) {
+                byNext[branches[b].to] = value->cells[b];
             }
         }
     }
-    return cells;
+    array(byNext.size(), [&](std::size_t k) { decimal(byNext[k]); });
 }
 
-std::string nodeObject(const ExactNetwork& network, const ExactSolution& solution, std::size_t s,
-                       std::size_t j) {
-    const ExactNodeValue* value = nodeValue(solution, s, j);
-    const std::vector<std::size_t> bestNext = value ? value->bestNext : std::vector<std::size_t>{};
-    return "{\"label\": " + label(network, network.stages[s][j].label) +
-           ", \"costToGo\": " + (value ? decimal(value->value) : "null") + ", \"role\": \"" +
-           roleName(network, value, s, j) +
-           "\", \"bestNext\": " + array(bestNext, [](std::size_t k) { return integer(k + 1); }) +
-           ", \"bestNextLabels\": " +
-           array(bestNext,
-                 [&](std::size_t k) { return label(network, network.stages[s + 1][k].label); }) +
-           ", \"cells\": " + array(cellsByNextNode(network, value, s, j), decimal) + "}";
-}
-
-std::string stagesValue(const ExactNetwork& network, const ExactSolution& solution) {
-    std::vector<std::string> stages;
-    for (std::size_t s = 0; s < network.stages.size(); ++s) {
-        std::vector<std::string> nodes;
-        for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
-            nodes.push_back(nodeObject(network, solution, s, j));
-        }
-        stages.push_back("{\"stage\": " + integer(s + 1) +
-                         ", \"nodes\": " + block(nodes, "    ", '[', ']') + "}");
+// A branch list's node: its own branches, each with its next node, cost and cell.
+void JsonWriter::branches(std::size_t s, std::size_t j) {
+    if (s + 1 >= network_.stages.size()) {
+        out_ += "[]";
+        return;
     }
-    return block(stages, "  ", '[', ']');
+    const std::vector<ExactBranch>& list = network_.stages[s][j].branches;
+    const ExactNodeValue* value = nodeValue(solution_, s, j);
+    array(list.size(), [&](std::size_t b) {
+        const ExactBranch& branch = list[b];
+        out_ += "{\"to\": ";
+        label(network_.stages[s + 1][branch.to].label);
+        out_ += ", \"next\": ";
+        integer(branch.to + 1);
+        out_ += ", \"cost\": ";
+        out_ += branch.cost.text();
+        out_ += ", \"cell\": ";
+        decimal(value && b < value->cells.size() ? value->cells[b] : std::nullopt);
+        out_ += '}';
+    });
+}
+
+void JsonWriter::node(std::size_t s, std::size_t j) {
+    const ExactNodeValue* value = nodeValue(solution_, s, j);
+    static const std::vector<std::size_t> NONE;
+    const std::vector<std::size_t>& bestNext = value ? value->bestNext : NONE;
+    out_ += "{\"label\": ";
+    label(network_.stages[s][j].label);
+    out_ += ", \"costToGo\": ";
+    decimal(value ? value->value : std::nullopt);
+    out_ += ", \"role\": \"";
+    out_ += roleName(network_, value, s, j);
+    out_ += "\", \"bestNext\": ";
+    array(bestNext.size(), [&](std::size_t i) { integer(bestNext[i] + 1); });
+    out_ += ", \"bestNextLabels\": ";
+    array(bestNext.size(),
+          [&](std::size_t i) { label(network_.stages[s + 1][bestNext[i]].label); });
+    if (network_.fromBranchList) {
+        out_ += ", \"branches\": ";
+        branches(s, j);
+    } else {
+        out_ += ", \"cells\": ";
+        cells(s, j);
+    }
+    out_ += '}';
+}
+
+void JsonWriter::stages() {
+    block(network_.stages.size(), "  ", [&](std::size_t s) {
+        out_ += "{\"stage\": ";
+        integer(s + 1);
+        out_ += ", \"nodes\": ";
+        block(network_.stages[s].size(), "    ", [&](std::size_t j) { node(s, j); });
+        out_ += '}';
+    });
 }
 
 // branchCosts[s][j][k]: from node j + 1 of stage s + 1 to node k + 1 of the next stage.
-std::string branchCostsValue(const ExactNetwork& network) {
-    std::vector<std::string> stages;
-    for (std::size_t s = 0; s + 1 < network.stages.size(); ++s) {
-        std::vector<std::string> rows;
-        for (const ExactNode& node : network.stages[s]) {
-            std::vector<std::optional<Decimal>> costs(network.stages[s + 1].size());
-            for (const ExactBranch& branch : node.branches) {
+void JsonWriter::branchCosts() {
+    const std::size_t pairs = network_.stages.empty() ? 0 : network_.stages.size() - 1;
+    block(pairs, "  ", [&](std::size_t s) {
+        const std::vector<ExactNode>& nodes = network_.stages[s];
+        block(nodes.size(), "    ", [&](std::size_t j) {
+            std::vector<std::optional<Decimal>> costs(network_.stages[s + 1].size());
+            for (const ExactBranch& branch : nodes[j].branches) {
                 if (branch.to < costs.size()) {
                     costs[branch.to] = branch.cost;
                 }
             }
-            rows.push_back(array(costs, decimal));
-        }
-        stages.push_back(block(rows, "    ", '[', ']'));
-    }
-    return block(stages, "  ", '[', ']');
+            array(costs.size(), [&](std::size_t k) { decimal(costs[k]); });
+        });
+    });
 }
 
-std::string routesValue(const ExactNetwork& network, const ExactSolution& solution) {
-    std::vector<std::string> routes;
-    for (const ExactRoute& route : solution.routes) {
-        std::vector<std::string> labels;
-        for (std::size_t s = 0; s < route.nodes.size(); ++s) {
-            labels.push_back(label(network, network.stages[s][route.nodes[s]].label));
-        }
-        routes.push_back(
-            "{\"nodes\": " + array(route.nodes, [](std::size_t k) { return integer(k + 1); }) +
-            ", \"labels\": " + array(labels, [](const std::string& text) { return text; }) +
-            ", \"cost\": " + route.cost.text() +
-            ", \"isReportRoute\": " + boolean(route.isRunRoute) + "}");
-    }
-    return block(routes, "  ", '[', ']');
+void JsonWriter::routes() {
+    block(solution_.routes.size(), "  ", [&](std::size_t r) {
+        const ExactRoute& route = solution_.routes[r];
+        out_ += "{\"nodes\": ";
+        array(route.nodes.size(), [&](std::size_t s) { integer(route.nodes[s] + 1); });
+        out_ += ", \"labels\": ";
+        array(route.nodes.size(),
+              [&](std::size_t s) { label(network_.stages[s][route.nodes[s]].label); });
+        out_ += ", \"cost\": ";
+        out_ += route.cost.text();
+        out_ += ", \"isReportRoute\": ";
+        boolean(route.isRunRoute);
+        out_ += '}';
+    });
 }
 
 // The shortest text that reads back to the run's single-precision figure.
@@ -177,54 +247,96 @@ std::string floatNumber(float value) {
     return std::string(text, result.ptr);
 }
 
-std::string noRouteValue(const ExactSolution& solution, const ExactNodeValue* origin) {
-    if (solution.emptyStage) {
-        return jsonString("stage " + std::to_string(*solution.emptyStage + 1) +
-                          " has no nodes: there is no route");
+// Why no route is listed, in the words the other views use; null when routes exist.
+void JsonWriter::noRoute() {
+    const ExactNodeValue* origin = solution_.emptyStage ? nullptr : nodeValue(solution_, 0, 0);
+    if (solution_.emptyStage) {
+        out_ += jsonString("stage " + std::to_string(*solution_.emptyStage + 1) +
+                           " has no nodes: there is no route");
+    } else if (origin == nullptr || !origin->value) {
+        out_ += jsonString("no route leads from the origin to the destination");
+    } else {
+        out_ += "null";
     }
-    if (origin == nullptr || !origin->value) {
-        return jsonString("no route leads from the origin to the destination");
+}
+
+// Enough room for most outputs at once: a line for each node, a few dozen bytes for each branch.
+std::size_t JsonWriter::sizeGuess() const {
+    std::size_t size = 1024;
+    for (std::size_t s = 0; s < network_.stages.size(); ++s) {
+        const std::size_t next = s + 1 < network_.stages.size() ? network_.stages[s + 1].size() : 0;
+        for (const ExactNode& node : network_.stages[s]) {
+            size += 120 + 2 * node.label.size();
+            size += network_.fromBranchList ? node.branches.size() * 64 : next * 16;
+        }
     }
-    return "null";
+    return size;
+}
+
+std::string JsonWriter::document() {
+    out_.reserve(sizeGuess());
+    const ExactNodeValue* origin = solution_.emptyStage ? nullptr : nodeValue(solution_, 0, 0);
+    const std::optional<Decimal> minimum = origin ? origin->value : std::nullopt;
+    out_ += '{';
+    member("title");
+    out_ += jsonString(network_.title);
+    member("goal");
+    out_ += solution_.goal == Goal::Maximum ? "\"maximum\"" : "\"minimum\"";
+    member("routesWanted");
+    integer(solution_.routesWanted);
+    member("stageCount");
+    integer(network_.stages.size());
+    member("emptyStage");
+    if (solution_.emptyStage) {
+        integer(*solution_.emptyStage + 1);
+    } else {
+        out_ += "null";
+    }
+    member("noRoute");
+    noRoute();
+    member("stages");
+    stages();
+    // A branch list's nodes carry their own branches: a table of every pair of nodes would grow
+    // with the square of its stages.
+    if (!network_.fromBranchList) {
+        member("branchCosts");
+        branchCosts();
+    }
+    member("routeCount");
+    out_ += solution_.routeCount.text();
+    member("routes");
+    routes();
+    if (solution_.routesWanted > 0) {
+        member("lastCostCount");
+        integer(solution_.lastCostCount);
+        member("lastCostCountComplete");
+        boolean(solution_.lastCostCountComplete);
+    }
+    member("reportRoute");
+    if (network_.run) {
+        const std::vector<std::string>& labels = network_.run->labels;
+        array(labels.size(), [&](std::size_t i) { label(labels[i]); });
+    } else {
+        out_ += "[]";
+    }
+    member("reportRouteListed");
+    boolean(solution_.runRouteListed);
+    member("reportRouteCost");
+    out_ += solution_.runRoute ? solution_.runRoute->cost.text() : std::string("null");
+    member("minimumCost");
+    decimal(minimum);
+    member("minimumCostReachable");
+    boolean(minimum.has_value());
+    member("reportMinimumCost");
+    out_ += network_.run ? floatNumber(network_.run->minimumCost) : std::string("null");
+    out_ += "\n}\n";
+    return std::move(out_);
 }
 
 }  // namespace
 
 std::string jsonView(const ExactNetwork& network, const ExactSolution& solution) {
-    const ExactNodeValue* origin = solution.emptyStage ? nullptr : nodeValue(solution, 0, 0);
-    const std::optional<Decimal> minimum = origin ? origin->value : std::nullopt;
-    const std::vector<std::string> runLabels =
-        network.run ? network.run->labels : std::vector<std::string>{};
-
-    std::vector<std::string> members{
-        "\"title\": " + jsonString(network.title),
-        std::string("\"goal\": \"") + (solution.goal == Goal::Maximum ? "maximum" : "minimum") +
-            "\"",
-        "\"routesWanted\": " + integer(solution.routesWanted),
-        "\"stageCount\": " + integer(network.stages.size()),
-        "\"emptyStage\": " + (solution.emptyStage ? integer(*solution.emptyStage + 1) : "null"),
-        // Why no route is listed, in the words the other views use; null when routes exist.
-        "\"noRoute\": " + noRouteValue(solution, origin),
-        "\"stages\": " + stagesValue(network, solution),
-        "\"branchCosts\": " + branchCostsValue(network),
-        "\"routeCount\": " + solution.routeCount.text(),
-        "\"routes\": " + routesValue(network, solution),
-    };
-    if (solution.routesWanted > 0) {
-        members.push_back("\"lastCostCount\": " + integer(solution.lastCostCount));
-        members.push_back("\"lastCostCountComplete\": " + boolean(solution.lastCostCountComplete));
-    }
-    members.push_back("\"reportRoute\": " + array(runLabels, [&](const std::string& text) {
-                          return label(network, text);
-                      }));
-    members.push_back("\"reportRouteListed\": " + boolean(solution.runRouteListed));
-    members.push_back("\"reportRouteCost\": " +
-                      (solution.runRoute ? solution.runRoute->cost.text() : "null"));
-    members.push_back("\"minimumCost\": " + decimal(minimum));
-    members.push_back("\"minimumCostReachable\": " + boolean(minimum.has_value()));
-    members.push_back("\"reportMinimumCost\": " +
-                      (network.run ? floatNumber(network.run->minimumCost) : "null"));
-    return block(members, "", '{', '}') + "\n";
+    return JsonWriter(network, solution).document();
 }
 
 }  // namespace wayp

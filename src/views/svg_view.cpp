@@ -329,9 +329,15 @@ struct Layout {
     double headerBottom = 0;
     double width = 0;
     double height = 0;
+    // numbers[s][j]: the node of the whole network that node j of a sub-network drawn alone
+    // stands for, so that ids name the same node in every view; none when the whole is drawn.
+    const std::vector<std::vector<std::size_t>>* numbers = nullptr;
 
     double nodeY(std::size_t s, std::size_t j) const {
         return topY[s] + static_cast<double>(j) * pitch;
+    }
+    std::size_t number(std::size_t s, std::size_t j) const {
+        return numbers != nullptr ? (*numbers)[s][j] : j;
     }
 };
 
@@ -430,17 +436,17 @@ const char* colourOf(const Line& line) {
     return line.dense ? DENSE_COLOUR : BRANCH_COLOUR;
 }
 
-std::string branchId(char prefix, const Branch& branch) {
+std::string branchId(char prefix, const Layout& layout, const Branch& branch) {
     const auto [s, j, k] = branch;
-    return prefix + std::to_string(s + 1) + "-" + std::to_string(j + 1) + "-" +
-           std::to_string(k + 1);
+    return prefix + std::to_string(s + 1) + "-" + std::to_string(layout.number(s, j) + 1) + "-" +
+           std::to_string(layout.number(s + 1, k) + 1);
 }
 
 void addLine(std::string& out, const Layout& layout, const Line& line) {
     static constexpr const char* CLASSES[] = {"branch", "route", "route report"};
     const auto [s, j, k] = line.branch;
     const double strokeWidth = line.kind != Kind::Plain ? 4 : line.dense ? 0.6 : 1;
-    out += "<line id=\"" + branchId('b', line.branch) + "\" class=\"" +
+    out += "<line id=\"" + branchId('b', layout, line.branch) + "\" class=\"" +
            CLASSES[static_cast<int>(line.kind)] + "\" x1=\"" + number(layout.columnX[s]) +
            "\" y1=\"" + number(layout.nodeY(s, j)) + "\" x2=\"" + number(layout.columnX[s + 1]) +
            "\" y2=\"" + number(layout.nodeY(s + 1, k)) + "\" stroke=\"" + colourOf(line) +
@@ -456,8 +462,8 @@ void addCost(std::string& out, const Layout& layout, std::size_t targets, const 
     const double width = emWidth(text) * COST_SIZE + 2;
     out += "<rect x=\"" + number(x - width / 2) + "\" y=\"" + number(y - 6) + "\" width=\"" +
            number(width) + "\" height=\"12\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
-    out += "<text id=\"" + branchId('c', line.branch) + "\" class=\"cost\" x=\"" + number(x) +
-           "\" y=\"" + number(y + 3.5) + "\" font-size=\"" + number(COST_SIZE) +
+    out += "<text id=\"" + branchId('c', layout, line.branch) + "\" class=\"cost\" x=\"" +
+           number(x) + "\" y=\"" + number(y + 3.5) + "\" font-size=\"" + number(COST_SIZE) +
            "\" text-anchor=\"middle\">" + text + "</text>\n";
 }
 
@@ -497,7 +503,8 @@ void addNodes(std::string& out, const Layout& layout, const ExactNetwork& networ
                    "text-anchor=\"middle\">" + EMPTY_STAGE_TEXT + "</text>\n";
         }
         for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
-            const std::string id = std::to_string(s + 1) + "-" + std::to_string(j + 1);
+            const std::string id =
+                std::to_string(s + 1) + "-" + std::to_string(layout.number(s, j) + 1);
             const double y = layout.nodeY(s, j);
             const bool grey = shaded(solution, s, j);
             const double rx = layout.rx[s][j];
@@ -591,13 +598,157 @@ std::string keyLine(const ExactNetwork& network, const ExactSolution& solution,
     return out;
 }
 
-}  // namespace
+// At most this many stages, and nodes in each, are drawn whole; a larger network is drawn as
+// the sub-network of its listed routes.
+constexpr std::size_t WHOLE_STAGES = 12;
+constexpr std::size_t WHOLE_NODES = 12;
 
-std::string svgView(const ExactNetwork& network, const ExactSolution& solution) {
+bool drawnWhole(const ExactNetwork& network) {
+    if (network.stages.size() > WHOLE_STAGES) {
+        return false;
+    }
+    return std::all_of(
+        network.stages.begin(), network.stages.end(),
+        [](const std::vector<ExactNode>& stage) { return stage.size() <= WHOLE_NODES; });
+}
+
+// The sub-network of the listed routes (and the report's): their nodes, in the
+// order of the whole, and the branches between them, with the recursion's values carried over.
+struct Subnetwork {
+    ExactNetwork network;
+    ExactSolution solution;
+    // numbers[s][j]: node j of stage s in the whole network.
+    std::vector<std::vector<std::size_t>> numbers;
+};
+
+constexpr std::size_t NOT_DRAWN = static_cast<std::size_t>(-1);
+
+ExactRoute subnetworkRoute(const ExactRoute& route,
+                           const std::vector<std::vector<std::size_t>>& at) {
+    ExactRoute drawn = route;
+    for (std::size_t s = 0; s < drawn.nodes.size(); ++s) {
+        drawn.nodes[s] = at[s][drawn.nodes[s]];
+    }
+    return drawn;
+}
+
+Subnetwork routeSubnetwork(const ExactNetwork& network, const ExactSolution& solution) {
+    Subnetwork sub;
+    sub.network.title = network.title;
+    sub.network.labelsAreNumbers = network.labelsAreNumbers;
+    sub.network.fromBranchList = network.fromBranchList;
+    sub.network.run = network.run;
+    sub.solution.goal = solution.goal;
+    sub.solution.routesWanted = solution.routesWanted;
+    sub.solution.emptyStage = solution.emptyStage;
+    sub.solution.routeCount = solution.routeCount;
+    sub.solution.lastCostCount = solution.lastCostCount;
+    sub.solution.lastCostCountComplete = solution.lastCostCountComplete;
+    sub.solution.runRouteListed = solution.runRouteListed;
+    std::vector<const ExactRoute*> routes;
+    if (hasRoute(solution)) {
+        for (const ExactRoute& route : solution.routes) {
+            routes.push_back(&route);
+        }
+        if (solution.runRoute) {
+            routes.push_back(&*solution.runRoute);
+        }
+    }
+    if (routes.empty()) {
+        // Nothing to draw: no stage at all rather than empty ones that would look like a fault.
+        return sub;
+    }
+    const std::size_t stageCount = network.stages.size();
+    // at[s][j]: the place of node j of stage s in the sub-network, NOT_DRAWN when it is left out.
+    std::vector<std::vector<std::size_t>> at(stageCount);
+    for (std::size_t s = 0; s < stageCount; ++s) {
+        at[s].assign(network.stages[s].size(), NOT_DRAWN);
+    }
+    for (const ExactRoute* route : routes) {
+        for (std::size_t s = 0; s < route->nodes.size(); ++s) {
+            at[s][route->nodes[s]] = 0;
+        }
+    }
+    sub.numbers.resize(stageCount);
+    for (std::size_t s = 0; s < stageCount; ++s) {
+        for (std::size_t j = 0; j < at[s].size(); ++j) {
+            if (at[s][j] != NOT_DRAWN) {
+                at[s][j] = sub.numbers[s].size();
+                sub.numbers[s].push_back(j);
+            }
+        }
+    }
+    sub.network.stages.resize(stageCount);
+    sub.solution.nodes.resize(stageCount);
+    for (std::size_t s = 0; s < stageCount; ++s) {
+        for (const std::size_t j : sub.numbers[s]) {
+            const ExactNode& whole = network.stages[s][j];
+            const ExactNodeValue& wholeValue = solution.nodes[s][j];
+            ExactNode& node = sub.network.stages[s].emplace_back();
+            ExactNodeValue& value = sub.solution.nodes[s].emplace_back();
+            node.label = whole.label;
+            value.value = wholeValue.value;
+            value.routeCount = wholeValue.routeCount;
+            if (s + 1 == stageCount) {
+                continue;
+            }
+            for (std::size_t b = 0; b < whole.branches.size(); ++b) {
+                const std::size_t to = at[s + 1][whole.branches[b].to];
+                if (to != NOT_DRAWN) {
+                    node.branches.push_back({to, whole.branches[b].cost});
+                    value.cells.push_back(wholeValue.cells[b]);
+                }
+            }
+            for (const std::size_t k : wholeValue.bestNext) {
+                if (at[s + 1][k] != NOT_DRAWN) {
+                    value.bestNext.push_back(at[s + 1][k]);
+                }
+            }
+        }
+    }
+    for (const ExactRoute& route : solution.routes) {
+        sub.solution.routes.push_back(subnetworkRoute(route, at));
+    }
+    if (solution.runRoute) {
+        sub.solution.runRoute = subnetworkRoute(*solution.runRoute, at);
+    }
+    return sub;
+}
+
+std::size_t nodeCount(const ExactNetwork& network) {
+    std::size_t count = 0;
+    for (const auto& stage : network.stages) {
+        count += stage.size();
+    }
+    return count;
+}
+
+// The header's word for a sub-network drawn alone.
+std::string subnetworkLine(const ExactNetwork& network, const ExactSolution& solution,
+                           const Subnetwork& sub) {
+    const std::string of = std::to_string(nodeCount(sub.network)) + " of " +
+                           std::to_string(nodeCount(network)) + " nodes";
+    if (sub.network.stages.empty()) {
+        return "Too large to draw whole (" + std::to_string(nodeCount(network)) + " nodes in " +
+               std::to_string(network.stages.size()) + " stages), and no route to draw";
+    }
+    if (solution.routesWanted != 0) {
+        return "The listed routes only: " + of;
+    }
+    const std::string kind = solution.goal == Goal::Maximum ? "most costly" : "least-cost";
+    if (BigUnsigned(solution.routes.size()) < solution.routeCount) {
+        return "The first " + std::to_string(solution.routes.size()) + " " + kind +
+               " routes only: " + of;
+    }
+    return "The " + kind + " routes only: " + of;
+}
+
+std::string picture(const ExactNetwork& network, const ExactSolution& solution,
+                    const std::vector<HeaderLine>& summary,
+                    const std::vector<std::vector<std::size_t>>* numbers) {
     const std::vector<std::vector<Line>> pairs = branchLines(network, solution);
     Text title;
     title.escaped(network.title);
-    const std::vector<HeaderLine> summary = summaryLines(network, solution);
 
     double width = 2 * MARGIN + title.width(TITLE_SIZE);
     std::string header = "<text class=\"title\" x=\"" + number(MARGIN) + "\" y=\"" +
@@ -616,7 +767,8 @@ std::string svgView(const ExactNetwork& network, const ExactSolution& solution) 
     if (key.empty()) {
         y -= KEY_STEP - SUMMARY_STEP;
     }
-    const Layout layout = layOut(network, solution, pairs, y + HEADER_BOTTOM);
+    Layout layout = layOut(network, solution, pairs, y + HEADER_BOTTOM);
+    layout.numbers = numbers;
     width = std::max(width, layout.width);
 
     // The document's title as a window or a tab shows it: the problem's title and the best cost.
@@ -634,6 +786,19 @@ std::string svgView(const ExactNetwork& network, const ExactSolution& solution) 
     addBranches(out, layout, network, pairs);
     addNodes(out, layout, network, solution);
     return out + "</svg>\n";
+}
+
+}  // namespace
+
+std::string svgView(const ExactNetwork& network, const ExactSolution& solution) {
+    std::vector<HeaderLine> summary = summaryLines(network, solution);
+    if (drawnWhole(network)) {
+        return picture(network, solution, summary, nullptr);
+    }
+    const Subnetwork sub = routeSubnetwork(network, solution);
+    summary.push_back({"summary", SUMMARY_SIZE, {}});
+    summary.back().text.plain(subnetworkLine(network, solution, sub));
+    return picture(sub.network, sub.solution, summary, &sub.numbers);
 }
 
 }  // namespace wayp

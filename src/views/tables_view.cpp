@@ -18,6 +18,10 @@
 //   empty stage,<n>                     (then nothing more)
 //   stage,s,<x labels...>,f*(s),x*(s)   the head of the decision table of a stage, then its rows:
 //   <n>,<s>,<c(s,x) + f*(x) or empty...>,<f*(s) or ->,<x*(s) labels apart by blanks, or ->
+// or, for a branch list or a stage pair too wide for a table, the table node by node:
+//   stage,s,x,c(s,x),f*(x),c(s,x) + f*(x),best   the head, then a record for each branch:
+//   <n>,<s>,<x>,<c(s,x)>,<f*(x) or ->,<c(s,x) + f*(x) or empty>,<"x*" when x is a best next node>
+//   f*(s),<n>,<s>,<f*(s) or ->          after the branches of each node
 //   no route                            (when the origin has none; then nothing more)
 //   route count,<number of best routes> (every best route wanted) or
 //   routes wanted,<K>
@@ -42,6 +46,8 @@ struct Table {
     std::vector<std::string> headings;
     std::vector<bool> rightAligned;
     std::vector<std::vector<std::string>> rows;
+    // LaTeX's columns, when they are not an l or r for each.
+    std::string latexColumns;
 
     void addColumn(std::string heading, bool right) {
         headings.push_back(std::move(heading));
@@ -88,6 +94,65 @@ Table decisionTable(const ExactNetwork& network, const ExactSolution& solution, 
         }
         row.emplace_back(best.empty() ? std::string(NONE_TEXT) : joined(best, separator));
         table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+// More next nodes than this, or a branch list, and a stage's decision table lists each node's
+// branches instead of a column for every next node: its size then grows with the branches, not
+// with the pairs of nodes.
+constexpr std::size_t WIDE_TABLE = 12;
+
+bool listsBranches(const ExactNetwork& network, std::size_t s) {
+    return network.fromBranchList || network.stages[s + 1].size() > WIDE_TABLE;
+}
+
+std::string valueText(const std::optional<Decimal>& value) {
+    return value ? value->text() : std::string(NONE_TEXT);
+}
+
+// The decision table of stage s (from 0) node by node: a row for each branch, the node with
+// f*(s) and x*(s) on its first row; a node without branches gets a row of its own.
+Table branchTable(const ExactNetwork& network, const ExactSolution& solution, std::size_t s,
+                  std::string_view separator) {
+    const std::vector<ExactNode>& next = network.stages[s + 1];
+    const std::vector<ExactNodeValue>& onward = solution.nodes[s + 1];
+    Table table;
+    table.addColumn("s", network.labelsAreNumbers);
+    table.addColumn("x", network.labelsAreNumbers);
+    table.addColumn("c(s,x)", true);
+    table.addColumn("f*(x)", true);
+    table.addColumn("c(s,x) + f*(x)", true);
+    table.addColumn("f*(s)", true);
+    table.addColumn("x*(s)", false);
+    // Names may hold blanks: apart by commas, numbers as the tables of a data file show them.
+    const std::string_view apart = network.labelsAreNumbers ? separator : ", ";
+    for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
+        const ExactNode& node = network.stages[s][j];
+        const ExactNodeValue& value = solution.nodes[s][j];
+        std::string best;
+        for (const std::size_t k : value.bestNext) {
+            if (!best.empty()) {
+                best += apart;
+            }
+            best += next[k].label;
+        }
+        if (best.empty()) {
+            best = NONE_TEXT;
+        }
+        if (node.branches.empty()) {
+            table.rows.push_back({node.label, "", "", "", "", valueText(value.value), best});
+            continue;
+        }
+        for (std::size_t b = 0; b < node.branches.size(); ++b) {
+            const ExactBranch& branch = node.branches[b];
+            const bool first = b == 0;
+            table.rows.push_back({first ? node.label : std::string(), next[branch.to].label,
+                                  branch.cost.text(), valueText(onward[branch.to].value),
+                                  value.cells[b] ? value.cells[b]->text() : std::string(),
+                                  first ? valueText(value.value) : std::string(),
+                                  first ? best : std::string()});
+        }
     }
     return table;
 }
@@ -231,6 +296,7 @@ std::string latexGlyph(char32_t point) {
         {0x03C6, "$\\varphi$"},
         {0x207F, "$^n$"},
         {0x20A7, "Pts"},
+        {0x2192, "$\\rightarrow$"},
         {0x2219, "$\\bullet$"},
         {0x221A, "$\\surd$"},
         {0x221E, "$\\infty$"},
@@ -265,6 +331,10 @@ std::string latexGlyph(char32_t point) {
 // whatever glyphs a title holds; engines that read Unicode themselves skip them.
 std::string unicodeDeclarations(std::string_view body) {
     std::vector<char32_t> points = codePoints(body);
+    // Only those beyond Latin-1 matter; a long body is mostly ASCII.
+    points.erase(
+        std::remove_if(points.begin(), points.end(), [](char32_t point) { return point <= 0xFF; }),
+        points.end());
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     std::string text;
@@ -349,7 +419,7 @@ class Document {
                 markdownTable(headings, rows, table.rightAligned);
                 break;
             case TableFormat::Latex:
-                latexTable(headings, rows, table.rightAligned, longTable);
+                latexTable(headings, rows, table.rightAligned, table.latexColumns, longTable);
                 break;
             case TableFormat::Text:
             case TableFormat::Csv:
@@ -432,11 +502,11 @@ class Document {
 
     void latexTable(const std::vector<std::string>& headings,
                     const std::vector<std::vector<std::string>>& rows,
-                    const std::vector<bool>& right, bool longTable) {
+                    const std::vector<bool>& right, const std::string& layout, bool longTable) {
         const std::string environment = longTable ? "longtable" : "tabular";
-        std::string columns = "|";
-        for (const bool r : right) {
-            columns += r ? "r|" : "l|";
+        std::string columns = layout.empty() ? "|" : layout;
+        for (std::size_t c = 0; layout.empty() && c < right.size(); ++c) {
+            columns += right[c] ? "r|" : "l|";
         }
         out_ += "\\begin{" + environment + "}{" + columns + "}\n\\hline\n";
         out_ += joined(headings, " & ") + " \\\\\n\\hline\n";
@@ -497,8 +567,12 @@ void textRoutes(Document& document, const ExactNetwork& network, const ExactSolu
     }
 }
 
-// The other formats' routes: a table with a column for each stage, and one for the mark when
-// the report's route is among them.
+// More stages than this, and a route is one cell of labels in a row instead of a column for
+// each stage, which no page or screen would hold.
+constexpr std::size_t LONG_ROUTE = 12;
+
+// The other formats' routes: a table with a column for each stage (or one for the whole route
+// when there are many stages), and one for the mark when the report's route is among them.
 Table routeTable(const ExactNetwork& network, const ExactSolution& solution,
                  const RouteFacts& facts) {
     const bool ranked = solution.routesWanted > 0;
@@ -507,6 +581,27 @@ Table routeTable(const ExactNetwork& network, const ExactSolution& solution,
     if (ranked) {
         table.addColumn("Rank", true);
         table.addColumn("Cost", true);
+    }
+    if (network.stages.size() > LONG_ROUTE) {
+        table.addColumn("Route", false);
+        // The route wraps within the page's width.
+        table.latexColumns =
+            std::string(ranked ? "|r|r|" : "|") + "p{0.7\\linewidth}|" + (marked ? "l|" : "");
+        if (marked) {
+            table.addColumn("", false);
+        }
+        for (std::size_t r = 0; r < solution.routes.size(); ++r) {
+            const ExactRoute& route = solution.routes[r];
+            std::vector<std::string>& row = table.rows.emplace_back();
+            if (ranked) {
+                row = {facts.ranks[r], route.cost.text()};
+            }
+            row.push_back(joined(routeLabels(network, route), " \u2192 "));
+            if (marked) {
+                row.emplace_back(route.isRunRoute ? REPORT_MARK : "");
+            }
+        }
+        return table;
     }
     for (std::size_t s = 0; s < network.stages.size(); ++s) {
         table.addColumn("Stage " + std::to_string(s + 1), network.labelsAreNumbers);
@@ -542,7 +637,11 @@ std::string documentView(const ExactNetwork& network, const ExactSolution& solut
     const std::string_view separator = document.isText() ? " " : ", ";
     for (std::size_t s = network.stages.size() - 1; s-- > 0;) {
         document.heading("Stage " + std::to_string(s + 1));
-        document.table(decisionTable(network, solution, s, separator), false);
+        if (listsBranches(network, s)) {
+            document.table(branchTable(network, solution, s, separator), true);
+        } else {
+            document.table(decisionTable(network, solution, s, separator), false);
+        }
     }
     if (!solution.nodes[0][0].value) {
         document.line("No route leads from the origin to the destination");
@@ -604,6 +703,32 @@ void csvRecord(std::string& out, const std::vector<std::string>& fields) {
     out += '\n';
 }
 
+// The decision table of stage s node by node: a record for each branch, each label a field of
+// its own, then f*(s).
+void csvBranches(std::string& out, const ExactNetwork& network, const ExactSolution& solution,
+                 std::size_t s) {
+    const std::vector<ExactNode>& next = network.stages[s + 1];
+    const std::vector<ExactNodeValue>& onward = solution.nodes[s + 1];
+    const std::string stage = std::to_string(s + 1);
+    csvRecord(out, {"stage", "s", "x", "c(s,x)", "f*(x)", "c(s,x) + f*(x)", "best"});
+    for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
+        const ExactNode& node = network.stages[s][j];
+        const ExactNodeValue& value = solution.nodes[s][j];
+        std::size_t best = 0;
+        for (std::size_t b = 0; b < node.branches.size(); ++b) {
+            const ExactBranch& branch = node.branches[b];
+            // bestNext is ascending, as the branches are.
+            const bool isBest = best < value.bestNext.size() && value.bestNext[best] == branch.to;
+            best += isBest ? 1 : 0;
+            csvRecord(
+                out, {stage, node.label, next[branch.to].label, branch.cost.text(),
+                      valueText(onward[branch.to].value),
+                      value.cells[b] ? value.cells[b]->text() : std::string(), isBest ? "x*" : ""});
+        }
+        csvRecord(out, {"f*(s)", stage, node.label, valueText(value.value)});
+    }
+}
+
 std::string csvView(const ExactNetwork& network, const ExactSolution& solution) {
     std::string out;
     csvRecord(out, {"title", network.title});
@@ -612,6 +737,10 @@ std::string csvView(const ExactNetwork& network, const ExactSolution& solution) 
         return out;
     }
     for (std::size_t s = network.stages.size() - 1; s-- > 0;) {
+        if (listsBranches(network, s)) {
+            csvBranches(out, network, solution, s);
+            continue;
+        }
         const Table table = decisionTable(network, solution, s, " ");
         std::vector<std::string> head{"stage"};
         head.insert(head.end(), table.headings.begin(), table.headings.end());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -12,6 +14,14 @@
 
 namespace wayp {
 namespace {
+
+// A rendering linear in the branches takes milliseconds; this bound catches one that grows
+// with their square, also in a build that checks every access and runs many times slower.
+#ifdef NDEBUG
+constexpr auto RENDER_BOUND = std::chrono::seconds(1);
+#else
+constexpr auto RENDER_BOUND = std::chrono::seconds(5);
+#endif
 
 // A parsed JSON value, for reading a view back. Numbers keep their text, so exact values are
 // compared as written.
@@ -513,6 +523,129 @@ TEST(JsonView, WritesARouteCountBeyondAnyMachineNumber) {
     const Json json = readBack(jsonView(net, solveExact(net, Goal::Minimum, 0)));
     EXPECT_EQ("1" + std::string(30, '0'), json["routeCount"].text);
     EXPECT_EQ("31", json["minimumCost"].text);
+}
+
+// A branch list's names: Zürich | a,b  R&D|x | say "hi"; least cost 0.2 through R&D|x; no run.
+ExactNetwork branchList() {
+    ExactNetwork made = network({{"Z\u00FCrich"}, {"a,b", "R&D|x"}, {"say \"hi\""}},
+                                {{0, 0, 0, 1}, {0, 0, 1, 2}, {1, 0, 0, 2}, {1, 1, 0, 0}});
+    made.labelsAreNumbers = false;
+    made.fromBranchList = true;
+    return made;
+}
+
+TEST(JsonView, ABranchListsNodesCarryTheirOwnBranches) {
+    const ExactNetwork net = branchList();
+    const std::string text = jsonView(net, solveExact(net, Goal::Minimum, 0));
+    EXPECT_EQ(R"({
+  "title": "",
+  "goal": "minimum",
+  "routesWanted": 0,
+  "stageCount": 3,
+  "emptyStage": null,
+  "noRoute": null,
+  "stages": [
+    {"stage": 1, "nodes": [
+      {"label": "Zürich", "costToGo": 0.2, "role": "reachable", "bestNext": [2], "bestNextLabels": ["R&D|x"], "branches": [{"to": "a,b", "next": 1, "cost": 0.1, "cell": 0.3}, {"to": "R&D|x", "next": 2, "cost": 0.2, "cell": 0.2}]}
+    ]},
+    {"stage": 2, "nodes": [
+      {"label": "a,b", "costToGo": 0.2, "role": "reachable", "bestNext": [1], "bestNextLabels": ["say \"hi\""], "branches": [{"to": "say \"hi\"", "next": 1, "cost": 0.2, "cell": 0.2}]},
+      {"label": "R&D|x", "costToGo": 0, "role": "reachable", "bestNext": [1], "bestNextLabels": ["say \"hi\""], "branches": [{"to": "say \"hi\"", "next": 1, "cost": 0, "cell": 0}]}
+    ]},
+    {"stage": 3, "nodes": [
+      {"label": "say \"hi\"", "costToGo": 0, "role": "destination", "bestNext": [], "bestNextLabels": [], "branches": []}
+    ]}
+  ],
+  "routeCount": 1,
+  "routes": [
+    {"nodes": [1, 2, 1], "labels": ["Zürich", "R&D|x", "say \"hi\""], "cost": 0.2, "isReportRoute": false}
+  ],
+  "reportRoute": [],
+  "reportRouteListed": false,
+  "reportRouteCost": null,
+  "minimumCost": 0.2,
+  "minimumCostReachable": true,
+  "reportMinimumCost": null
+}
+)",
+              text);
+    const Json json = readBack(text);
+    EXPECT_EQ("say \"hi\"", json["stages"][1]["nodes"][0]["branches"][0]["to"].text);
+}
+
+TEST(JsonView, ABranchListsCellIsNullWhereNoRouteGoesOn) {
+    // b leads to d, which leads nowhere; the most costly route for the goal's other wording.
+    ExactNetwork net = network({{"o"}, {"a", "b"}, {"z", "d"}},
+                               {{0, 0, 0, 1}, {0, 0, 1, 2}, {1, 0, 0, 3}, {1, 1, 1, 4}});
+    net.labelsAreNumbers = false;
+    net.fromBranchList = true;
+    const Json json = readBack(jsonView(net, solveExact(net, Goal::Maximum, 2)));
+    const Json& b = json["stages"][1]["nodes"][1];
+    EXPECT_TRUE(b["costToGo"].isNull());
+    EXPECT_EQ("unreachable", b["role"].text);
+    EXPECT_EQ("d", b["branches"][0]["to"].text);
+    EXPECT_EQ("2", b["branches"][0]["next"].text);
+    EXPECT_EQ("0.4", b["branches"][0]["cost"].text);
+    EXPECT_TRUE(b["branches"][0]["cell"].isNull());
+    const Json& origin = json["stages"][0]["nodes"][0];
+    EXPECT_EQ((std::vector<std::string>{"0.4", "null"}),
+              (std::vector<std::string>{origin["branches"][0]["cell"].text,
+                                        origin["branches"][1]["cell"].isNull() ? "null" : "?"}));
+    EXPECT_EQ("1", json["lastCostCount"].text);
+    EXPECT_THROW(json["branchCosts"], std::out_of_range);
+    EXPECT_THROW(origin["cells"], std::out_of_range);
+}
+
+TEST(JsonView, ALargeBranchListGrowsWithItsBranches) {
+    // Stages of 200 names, each with 4 branches on: about 20000 branches.
+    auto make = [](std::size_t stages) {
+        ExactNetwork net;
+        net.fromBranchList = true;
+        net.stages.push_back({{"from", {}}});
+        for (std::size_t s = 1; s + 1 < stages; ++s) {
+            net.stages.emplace_back();
+            for (std::size_t j = 0; j < 200; ++j) {
+                net.stages[s].push_back({std::to_string(s) + "." + std::to_string(j), {}});
+            }
+        }
+        net.stages.push_back({{"to", {}}});
+        for (std::size_t s = 0; s + 1 < stages; ++s) {
+            const std::size_t next = net.stages[s + 1].size();
+            for (std::size_t j = 0; j < net.stages[s].size(); ++j) {
+                for (std::size_t k = 0; k < std::min<std::size_t>(4, next); ++k) {
+                    net.stages[s][j].branches.push_back(
+                        {(j + k * 50) % next, tenths(static_cast<std::int64_t>((j * 7 + k) % 23))});
+                }
+                std::sort(net.stages[s][j].branches.begin(), net.stages[s][j].branches.end(),
+                          [](const ExactBranch& a, const ExactBranch& b) { return a.to < b.to; });
+            }
+        }
+        return net;
+    };
+    const ExactNetwork half = make(15);
+    const ExactNetwork whole = make(28);
+    std::size_t branches = 0;
+    for (const auto& stage : whole.stages) {
+        for (const ExactNode& node : stage) {
+            branches += node.branches.size();
+        }
+    }
+    ASSERT_GT(branches, 20000u);
+    const ExactSolution solution = solveExact(whole, Goal::Minimum, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = jsonView(whole, solution);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, RENDER_BOUND);
+    EXPECT_LT(text.size(), branches * 100);
+    const std::size_t halfSize = jsonView(half, solveExact(half, Goal::Minimum, 0)).size();
+    EXPECT_LT(static_cast<double>(text.size()) / static_cast<double>(halfSize), 2.2);
+    const Json json = readBack(text);
+    std::size_t read = 0;
+    for (const Json& stage : json["stages"].items) {
+        for (const Json& node : stage["nodes"].items) {
+            read += node["branches"].items.size();
+        }
+    }
+    EXPECT_EQ(branches, read);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -572,6 +573,136 @@ TEST(SvgView, AnEmptyStageOrAMissingRouteIsSaidAndNoCostClaimed) {
                                                          c.network.stages[1].size() +
                                                          c.network.stages[2].size());
     }
+}
+
+// A branch list's names in a picture small enough to draw whole; no run.
+TEST(SvgView, ABranchListsNamesAreEscapedAndNoReportsRouteIsClaimed) {
+    ExactNetwork network =
+        makeNetwork({{"Start"}, {"Z\u00FCrich", "a,b", "say \"hi\""}, {"x|y", "R&D"}, {"End"}},
+                    {{1, 1, 1, "1"},
+                     {1, 1, 2, "2"},
+                     {1, 1, 3, "0.5"},
+                     {2, 1, 1, "2"},
+                     {2, 1, 2, "1.5"},
+                     {2, 2, 2, "0.5"},
+                     {2, 3, 1, "3"},
+                     {3, 1, 1, "1"},
+                     {3, 2, 1, "0.5"}});
+    network.title = "";
+    network.fromBranchList = true;
+    const Picture made = picture(network, solveExact(network, Goal::Minimum, 0));
+    const std::vector<std::string> labels = made.texts("label");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Start", "Z\u00FCrich", "a,b", "say \"hi\"", "x|y",
+                                                "R&D", "End"}));
+    EXPECT_NE(made.svg.find(">say &quot;hi&quot;<"), std::string::npos);
+    EXPECT_EQ(made.texts("summary"),
+              std::vector<std::string>{"Minimum cost 3, 2 least-cost routes"});
+    EXPECT_EQ(classOf(made, "b2-1-2"), "route");
+    EXPECT_EQ(classOf(made, "b2-2-2"), "route");
+    EXPECT_EQ(classOf(made, "b1-1-3"), "branch");
+    EXPECT_TRUE(made.byClass("route report").empty());
+    EXPECT_EQ(made.svg.find("report"), std::string::npos);
+}
+
+// `stages` stages between a one-node origin and destination, `width` nodes in each of the
+// others and every branch between neighbours; the branches into node `cheap` (from 1) cost 1,
+// the others 5.
+ExactNetwork wideNetwork(std::size_t stages, std::size_t width, std::size_t cheap) {
+    std::vector<std::vector<std::string>> labels{{"origin"}};
+    for (std::size_t s = 2; s < stages; ++s) {
+        labels.emplace_back();
+        for (std::size_t j = 1; j <= width; ++j) {
+            labels.back().push_back(std::to_string(s) + "." + std::to_string(j));
+        }
+    }
+    labels.push_back({"destination"});
+    std::vector<BranchEntry> branches;
+    for (std::size_t s = 1; s < stages; ++s) {
+        for (std::size_t j = 1; j <= labels[s - 1].size(); ++j) {
+            for (std::size_t k = 1; k <= labels[s].size(); ++k) {
+                branches.push_back({s, j, k, k == cheap || s + 1 == stages ? "1" : "5"});
+            }
+        }
+    }
+    ExactNetwork network = makeNetwork(labels, branches);
+    network.fromBranchList = true;
+    return network;
+}
+
+TEST(SvgView, ALargeNetworkIsDrawnAsItsRoutesAloneAndSaysSo) {
+    struct Case {
+        ExactNetwork network;
+        Goal goal;
+        std::size_t wanted;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {wideNetwork(30, 3, 2), Goal::Minimum, 0, "The least-cost routes only: 30 of 86 nodes"},
+        {wideNetwork(30, 3, 2), Goal::Minimum, 3, "The listed routes only: 32 of 86 nodes"},
+        // 19^3 most costly routes tie, beyond those a list holds.
+        {wideNetwork(5, 20, 1), Goal::Maximum, 0,
+         "The first 1000 most costly routes only: 0 of 62 nodes"},
+        {wideNetwork(3, 50, 7), Goal::Minimum, 0, "The least-cost routes only: 3 of 52 nodes"},
+    };
+    for (const Case& c : cases) {
+        const ExactSolution solution = solveExact(c.network, c.goal, c.wanted);
+        const Picture made = picture(c.network, solution);
+        const std::vector<std::string> summary = made.texts("summary");
+        ASSERT_FALSE(summary.empty());
+        // The drawn nodes are those of the listed routes, with their numbers in the whole.
+        std::set<std::string> onRoutes;
+        std::set<std::string> routeBranches;
+        for (const ExactRoute& route : solution.routes) {
+            for (std::size_t s = 0; s < route.nodes.size(); ++s) {
+                const std::string at = std::to_string(s + 1) + "-";
+                onRoutes.insert("n" + at + std::to_string(route.nodes[s] + 1));
+                if (s + 1 < route.nodes.size()) {
+                    routeBranches.insert("b" + at + std::to_string(route.nodes[s] + 1) + "-" +
+                                         std::to_string(route.nodes[s + 1] + 1));
+                }
+            }
+        }
+        std::set<std::string> drawn;
+        for (const Element* node : made.byClass("node")) {
+            drawn.insert(node->get("id"));
+        }
+        EXPECT_EQ(drawn, onRoutes) << c.line;
+        const std::string count = std::to_string(drawn.size()) + " of ";
+        const std::string expected = c.line.substr(0, c.line.find(": ") + 2) + count +
+                                     c.line.substr(c.line.find(" of ") + 4);
+        EXPECT_EQ(summary.back(), expected);
+        // Every branch drawn joins two drawn nodes; each branch of a listed route is a route's.
+        for (const Element& element : made.elements) {
+            if (element.name != "line" || element.get("class") == "key") {
+                continue;
+            }
+            const std::string id = element.get("id");
+            const std::size_t second = id.find('-', id.find('-') + 1);
+            const std::string from = "n" + id.substr(1, second - 1);
+            const std::string to =
+                "n" + std::to_string(std::stoul(id.substr(1)) + 1) + id.substr(second);
+            EXPECT_TRUE(drawn.count(from) == 1 && drawn.count(to) == 1) << id;
+            if (routeBranches.count(id) != 0) {
+                EXPECT_EQ(element.get("class"), "route") << id;
+            }
+        }
+        for (const std::string& id : routeBranches) {
+            EXPECT_NE(made.byId(id), nullptr) << id;
+        }
+    }
+}
+
+TEST(SvgView, ALargeNetworkWithoutARouteDrawsNoNode) {
+    ExactNetwork network = wideNetwork(14, 2, 1);
+    network.stages[5][0].branches.clear();
+    network.stages[5][1].branches.clear();
+    const Picture made = picture(network, solveExact(network, Goal::Minimum, 0));
+    EXPECT_EQ(made.texts("summary"),
+              (std::vector<std::string>{
+                  "No route leads from the origin to the destination",
+                  "Too large to draw whole (26 nodes in 14 stages), and no route to draw"}));
+    EXPECT_TRUE(made.byClass("node").empty());
+    EXPECT_TRUE(made.byClass("stage").empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,14 @@
 
 namespace wayp {
 namespace {
+
+// A rendering linear in the branches takes milliseconds; this bound catches one that grows
+// with their square, also in a build that checks every access and runs many times slower.
+#ifdef NDEBUG
+constexpr auto RENDER_BOUND = std::chrono::seconds(1);
+#else
+constexpr auto RENDER_BOUND = std::chrono::seconds(5);
+#endif
 
 constexpr int NO_BRANCH = INT_MIN;
 
@@ -614,6 +623,255 @@ TEST(TablesView, TheRunsFigureEqualInValueIsNotRepeated) {
     setRun(network, {"1", "2", "3"}, 0.1f + 0.2f);
     const std::string text = view(network);
     EXPECT_EQ(text.substr(text.find("\nMinimum")), "\nMinimum cost: 0.3\n");
+}
+
+// ---- Branch lists and wide stage pairs: the tables node by node ----
+
+// Start | Zürich, "a,b", say "hi" | x|y, R&D | End, named as a branch list names them: least
+// cost 3 by Zürich and by a,b, both through R&D; no run.
+ExactNetwork branchList() {
+    ExactNetwork network =
+        networkOf({{"Start"}, {"Z\u00FCrich", "a,b", "say \"hi\""}, {"x|y", "R&D"}, {"End"}},
+                  {{{10, 20, 5}}, {{20, 15}, {NO_BRANCH, 5}, {30, NO_BRANCH}}, {{10}, {5}}}, false);
+    network.title = "routes.csv";
+    network.fromBranchList = true;
+    return network;
+}
+
+TEST(TablesView, ABranchListsTablesListEachNodesBranches) {
+    EXPECT_EQ(view(branchList()),
+              "routes.csv\n"
+              "\n"
+              "Stage 3\n"
+              "  s    x    c(s,x)  f*(x)  c(s,x) + f*(x)  f*(s)  x*(s)\n"
+              "  ---  ---  ------  -----  --------------  -----  -----\n"
+              "  x|y  End       1      0               1      1  End\n"
+              "  R&D  End     0.5      0             0.5    0.5  End\n"
+              "\n"
+              "Stage 2\n"
+              "  s         x    c(s,x)  f*(x)  c(s,x) + f*(x)  f*(s)  x*(s)\n"
+              "  --------  ---  ------  -----  --------------  -----  -----\n"
+              "  Z\u00FCrich    x|y       2      1               3      2  R&D\n"
+              "            R&D     1.5    0.5               2\n"
+              "  a,b       R&D     0.5    0.5               1      1  R&D\n"
+              "  say \"hi\"  x|y       3      1               4      4  x|y\n"
+              "\n"
+              "Stage 1\n"
+              "  s      x         c(s,x)  f*(x)  c(s,x) + f*(x)  f*(s)  x*(s)\n"
+              "  -----  --------  ------  -----  --------------  -----  -----------\n"
+              "  Start  Z\u00FCrich         1      2               3      3  Z\u00FCrich, a,b\n"
+              "         a,b            2      1               3\n"
+              "         say \"hi\"     0.5      4             4.5\n"
+              "\n"
+              "Least-cost routes: 2\n"
+              "  Start  Z\u00FCrich    R&D  End\n"
+              "  Start  a,b       R&D  End\n"
+              "\n"
+              "Minimum cost: 3\n");
+}
+
+TEST(TablesView, ABranchListsCsvHasARecordForEachBranch) {
+    const Rows records = parseCsv(view(branchList(), TableFormat::Csv));
+    const std::vector<std::string> head{"stage",          "s",   "x", "c(s,x)", "f*(x)",
+                                        "c(s,x) + f*(x)", "best"};
+    const Rows expected = {
+        {"title", "routes.csv"},
+        head,
+        {"3", "x|y", "End", "1", "0", "1", "x*"},
+        {"f*(s)", "3", "x|y", "1"},
+        {"3", "R&D", "End", "0.5", "0", "0.5", "x*"},
+        {"f*(s)", "3", "R&D", "0.5"},
+        head,
+        {"2", "Z\u00FCrich", "x|y", "2", "1", "3", ""},
+        {"2", "Z\u00FCrich", "R&D", "1.5", "0.5", "2", "x*"},
+        {"f*(s)", "2", "Z\u00FCrich", "2"},
+        {"2", "a,b", "R&D", "0.5", "0.5", "1", "x*"},
+        {"f*(s)", "2", "a,b", "1"},
+        {"2", "say \"hi\"", "x|y", "3", "1", "4", "x*"},
+        {"f*(s)", "2", "say \"hi\"", "4"},
+        head,
+        {"1", "Start", "Z\u00FCrich", "1", "2", "3", "x*"},
+        {"1", "Start", "a,b", "2", "1", "3", "x*"},
+        {"1", "Start", "say \"hi\"", "0.5", "4", "4.5", ""},
+        {"f*(s)", "1", "Start", "3"},
+        {"route count", "2"},
+        {"route", "1", "3", "Start", "Z\u00FCrich", "R&D", "End", ""},
+        {"route", "1", "3", "Start", "a,b", "R&D", "End", ""},
+        {"minimum cost", "3"},
+    };
+    EXPECT_EQ(records, expected);
+}
+
+TEST(TablesView, ANodeWithoutARouteOnShowsItsBranchesWithoutCells) {
+    // Node b of stage 2 leads only to d, which has no branch on: its cell stays empty.
+    ExactNetwork network =
+        networkOf({{"o"}, {"a", "b"}, {"c", "d"}, {"z"}},
+                  {{{1, 1}}, {{1, NO_BRANCH}, {NO_BRANCH, 1}}, {{1}, {}}}, false);
+    network.fromBranchList = true;
+    const Rows records = parseCsv(view(network, TableFormat::Csv));
+    EXPECT_NE(std::find(records.begin(), records.end(),
+                        std::vector<std::string>{"2", "b", "d", "0.1", "-", "", ""}),
+              records.end());
+    EXPECT_NE(
+        std::find(records.begin(), records.end(), std::vector<std::string>{"f*(s)", "2", "b", "-"}),
+        records.end());
+    // d is a node of its stage without branches: a row of its own, no route on.
+    const std::string text = view(network);
+    EXPECT_NE(text.find("\n  d" + std::string(40, ' ') + "-  -\n"), std::string::npos) << text;
+}
+
+TEST(TablesView, ABranchListsMarkdownAndLatexKeepTheirStructure) {
+    const std::string markdown = view(branchList(), TableFormat::Markdown);
+    const std::vector<std::string> lines = linesOf(markdown);
+    std::vector<std::size_t> columns;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i][0] != '|') {
+            continue;
+        }
+        columns.push_back(markdownCells(lines[i]));
+        for (++i; i < lines.size() && !lines[i].empty(); ++i) {
+            EXPECT_EQ(markdownCells(lines[i]), columns.back()) << lines[i];
+        }
+    }
+    EXPECT_EQ(columns, (std::vector<std::size_t>{7, 7, 7, 4})) << markdown;
+    EXPECT_NE(markdown.find("\n| Z\u00FCrich | x\\|y | 2 | 1 | 3 | 2 | R&D |\n"), std::string::npos)
+        << markdown;
+    EXPECT_NE(markdown.find("\n|  | R&D | 1.5 | 0.5 | 2 |  |  |\n"), std::string::npos);
+    EXPECT_EQ(markdown.find("report"), std::string::npos);
+
+    const std::string latex = view(branchList(), TableFormat::Latex);
+    std::vector<std::string> open;
+    std::size_t longTables = 0;
+    std::size_t tableColumns = 0;
+    for (const std::string& line : linesOf(latex)) {
+        if (line.rfind("\\begin{", 0) == 0) {
+            open.push_back(line.substr(7, line.find('}') - 7));
+            longTables += open.back() == "longtable";
+            if (open.back() == "longtable" || open.back() == "tabular") {
+                const std::string format = line.substr(line.find('}') + 2);
+                tableColumns = static_cast<std::size_t>(std::count_if(
+                    format.begin(), format.end(), [](char c) { return c == 'l' || c == 'r'; }));
+            }
+        } else if (line.rfind("\\end{", 0) == 0) {
+            ASSERT_FALSE(open.empty()) << line;
+            EXPECT_EQ("\\end{" + open.back() + "}", line);
+            open.pop_back();
+        } else if (line.size() > 2 && line.substr(line.size() - 2) == "\\\\") {
+            EXPECT_EQ(latexCells(line), tableColumns) << line;
+        }
+    }
+    EXPECT_TRUE(open.empty());
+    // Three decision tables and the routes, each across pages.
+    EXPECT_EQ(longTables, 4u);
+    EXPECT_NE(latex.find("\nZ\u00FCrich & x|y & 2 & 1 & 3 & 2 & R\\&D \\\\\n"), std::string::npos)
+        << latex;
+    EXPECT_EQ(latex.find("report"), std::string::npos);
+}
+
+TEST(TablesView, AStagePairTooWideForATableIsListedNodeByNode) {
+    // 1 | 50 | 1 from a data file's numbers: stage 1 leads to 50 nodes, stage 2 to one.
+    std::vector<std::string> middle;
+    std::vector<int> fromOrigin;
+    std::vector<std::vector<int>> toEnd;
+    for (int k = 0; k < 50; ++k) {
+        middle.push_back(std::to_string(k + 2));
+        fromOrigin.push_back(100 - k);
+        toEnd.push_back({2 * k});
+    }
+    const ExactNetwork network = networkOf({{"1"}, middle, {"99"}}, {{fromOrigin}, toEnd});
+    const std::string text = view(network);
+    const std::string first = text.substr(text.find("Stage 1\n"));
+    EXPECT_EQ(first.substr(0, first.find("\n  -")),
+              "Stage 1\n  s   x  c(s,x)  f*(x)  c(s,x) + f*(x)  f*(s)  x*(s)")
+        << text;
+    EXPECT_NE(first.find("\n  1   2      10      0              10     10  2\n"
+                         "      3     9.9    0.2            10.1\n"),
+              std::string::npos)
+        << text;
+    // The heading, the column heads and their rule, a row for each branch; then the routes.
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 3 + 50 + 5) << text;
+    // The narrow pair keeps its table of a column for each next node.
+    EXPECT_NE(text.find("Stage 2\n   s   99  f*(s)  x*(s)\n"), std::string::npos) << text;
+    const Rows csv = parseCsv(view(network, TableFormat::Csv));
+    const auto rows = std::count_if(csv.begin(), csv.end(), [](const std::vector<std::string>& r) {
+        return r.size() == 7 && r[0] == "1";
+    });
+    EXPECT_EQ(rows, 50);
+}
+
+// Stages of `width` names, each node with branches to `fan` nodes of the next stage, between
+// an origin and a destination.
+ExactNetwork largeBranchList(std::size_t stages, std::size_t width, std::size_t fan) {
+    ExactNetwork network;
+    network.fromBranchList = true;
+    network.stages.push_back({{"origin", {}}});
+    for (std::size_t s = 1; s + 1 < stages; ++s) {
+        std::vector<ExactNode>& stage = network.stages.emplace_back();
+        for (std::size_t j = 0; j < width; ++j) {
+            stage.push_back({"stop " + std::to_string(s) + "/" + std::to_string(j), {}});
+        }
+    }
+    network.stages.push_back({{"destination", {}}});
+    for (std::size_t s = 0; s + 1 < stages; ++s) {
+        const std::size_t next = network.stages[s + 1].size();
+        for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
+            std::vector<std::size_t> targets;
+            for (std::size_t f = 0; f < std::min(fan, next); ++f) {
+                targets.push_back((j * 7 + f * 13) % next);
+            }
+            std::sort(targets.begin(), targets.end());
+            targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+            for (const std::size_t k : targets) {
+                network.stages[s][j].branches.push_back(
+                    {k, tenths(static_cast<std::int64_t>((j * 31 + k * 17 + s) % 97))});
+            }
+        }
+    }
+    return network;
+}
+
+std::size_t branchCount(const ExactNetwork& network) {
+    std::size_t count = 0;
+    for (const auto& stage : network.stages) {
+        for (const ExactNode& node : stage) {
+            count += node.branches.size();
+        }
+    }
+    return count;
+}
+
+TEST(TablesView, ALargeBranchListsTablesGrowWithItsBranches) {
+    // About 10000 and 20000 branches: twice the branches, about twice the bytes.
+    const ExactNetwork half = largeBranchList(28, 100, 4);
+    const ExactNetwork whole = largeBranchList(54, 100, 4);
+    ASSERT_GT(branchCount(whole), 20000u);
+    const ExactSolution solution = solveExact(whole, Goal::Minimum, 0);
+    for (const TableFormat format :
+         {TableFormat::Text, TableFormat::Markdown, TableFormat::Latex, TableFormat::Csv}) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string text = tablesView(whole, solution, format);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, RENDER_BOUND) << static_cast<int>(format);
+        const double perBranch =
+            static_cast<double>(text.size()) / static_cast<double>(branchCount(whole));
+        EXPECT_LT(perBranch, 120) << static_cast<int>(format);
+        const std::size_t halfSize = view(half, format).size();
+        EXPECT_LT(static_cast<double>(text.size()) / static_cast<double>(halfSize), 2.2)
+            << static_cast<int>(format);
+    }
+}
+
+TEST(TablesView, ManyStagesPutEachRouteInOneCell) {
+    const ExactNetwork network = largeBranchList(30, 3, 2);
+    const std::string markdown = view(network, TableFormat::Markdown);
+    const std::string head = "| Route |\n|---|\n| origin \u2192 stop 1/";
+    EXPECT_NE(markdown.find(head), std::string::npos) << markdown;
+    const std::string latex = view(network, TableFormat::Latex);
+    EXPECT_NE(latex.find("\\begin{longtable}{|p{0.7\\linewidth}|}\n\\hline\nRoute \\\\\n"),
+              std::string::npos)
+        << latex;
+    EXPECT_NE(latex.find("\\DeclareUnicodeCharacter{2192}{$\\rightarrow$}\n"), std::string::npos);
+    EXPECT_NE(latex.find("origin \u2192 stop 1/"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "exact/exact_solver.h"
 
-#include <queue>
+#include <algorithm>
 #include <tuple>
 
 namespace wayp {
@@ -31,7 +31,6 @@ void solveNode(const ExactNode& node, const std::vector<ExactNodeValue>& next, G
     for (std::size_t b = 0; b < node.branches.size(); ++b) {
         if (value.cells[b] && *value.cells[b] == *value.value) {
             value.bestNext.push_back(node.branches[b].to);
-            value.routeCount += next[node.branches[b].to].routeCount;
         }
     }
 }
@@ -42,15 +41,31 @@ void solveStages(const ExactNetwork& network, ExactSolution& solution) {
     for (std::size_t s = 0; s < stageCount; ++s) {
         solution.nodes[s].resize(network.stages[s].size());
     }
-    ExactNodeValue& destination = solution.nodes[stageCount - 1][0];
-    destination.value = Decimal();
-    destination.routeCount = BigUnsigned(1);
+    solution.nodes[stageCount - 1][0].value = Decimal();
     for (std::size_t s = stageCount - 1; s-- > 0;) {
         for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
             solveNode(network.stages[s][j], solution.nodes[s + 1], solution.goal,
                       solution.nodes[s][j]);
         }
     }
+}
+
+// How many best routes run from the origin, counted stage by stage from the last. Only two
+// stages' counts are held at a time: a count can have as many digits as the network has stages.
+BigUnsigned countBestRoutes(const ExactSolution& solution) {
+    const std::size_t stageCount = solution.nodes.size();
+    std::vector<BigUnsigned> onward(solution.nodes[stageCount - 1].size());
+    onward[0] = BigUnsigned(1);
+    for (std::size_t s = stageCount - 1; s-- > 0;) {
+        std::vector<BigUnsigned> here(solution.nodes[s].size());
+        for (std::size_t j = 0; j < here.size(); ++j) {
+            for (const std::size_t k : solution.nodes[s][j].bestNext) {
+                here[j] += onward[k];
+            }
+        }
+        onward = std::move(here);
+    }
+    return onward[0];
 }
 
 Decimal routeCost(const ExactNetwork& network, const std::vector<std::size_t>& nodes) {
@@ -115,23 +130,44 @@ std::vector<std::size_t> findLabelledRoute(const ExactNetwork& network,
     return route;
 }
 
-// Depth first through the best next nodes, lowest node numbers first.
-void listBestRoutes(const ExactSolution& solution, const std::vector<std::size_t>& skipped,
-                    std::vector<std::size_t>& partial, std::vector<ExactRoute>& routes) {
-    if (routes.size() >= ROUTE_LIST_LIMIT) {
-        return;
-    }
-    const std::size_t s = partial.size() - 1;
-    if (s + 1 == solution.nodes.size()) {
-        if (partial != skipped) {
-            routes.push_back({partial, *solution.nodes[0][0].value, false});
+// How many routes of a network's length fit in ROUTE_NODE_LIMIT nodes; one always.
+std::size_t routeLimit(std::size_t stageCount) {
+    return std::max<std::size_t>(1, ROUTE_NODE_LIMIT / stageCount);
+}
+
+// Depth first through the best next nodes, lowest node numbers first, on a stack of its own (a
+// network may have more stages than the call stack has room for frames): choice[s] is the place
+// in the bestNext set of stage s's node taken for the route in hand.
+void listBestRoutes(ExactSolution& solution, const std::vector<std::size_t>& skipped) {
+    std::vector<ExactRoute>& routes = solution.routes;
+    const std::size_t stageCount = solution.nodes.size();
+    const std::size_t limit = routeLimit(stageCount);
+    std::vector<std::size_t> nodes{0};
+    std::vector<std::size_t> choice{0};
+    while (!nodes.empty() && routes.size() < ROUTE_LIST_LIMIT) {
+        if (routes.size() >= limit) {
+            solution.routesCut = true;
+            break;
         }
-        return;
-    }
-    for (const std::size_t k : solution.nodes[s][partial.back()].bestNext) {
-        partial.push_back(k);
-        listBestRoutes(solution, skipped, partial, routes);
-        partial.pop_back();
+        const std::size_t s = nodes.size() - 1;
+        if (s + 1 == stageCount) {
+            if (nodes != skipped) {
+                routes.push_back({nodes, *solution.nodes[0][0].value, false});
+            }
+        } else {
+            const std::vector<std::size_t>& next = solution.nodes[s][nodes.back()].bestNext;
+            if (choice[s] < next.size()) {
+                nodes.push_back(next[choice[s]]);
+                choice.push_back(0);
+                continue;
+            }
+        }
+        // This node's routes are all listed: on to the next choice of the stage before.
+        nodes.pop_back();
+        choice.pop_back();
+        if (!choice.empty()) {
+            ++choice.back();
+        }
     }
 }
 
@@ -143,81 +179,191 @@ struct Ranked {
     std::size_t rank = 0;
 };
 
-// Each node's best routes up to `depth`, in order of cost and, for equal costs, of node
-// numbers: the lists of the next nodes merged, each branch's cost added.
-std::vector<std::vector<std::vector<Ranked>>> rankRoutes(const ExactNetwork& network,
-                                                         const ExactSolution& solution,
-                                                         std::size_t depth) {
-    const std::size_t stageCount = network.stages.size();
-    std::vector<std::vector<std::vector<Ranked>>> lists(stageCount);
-    for (std::size_t s = 0; s < stageCount; ++s) {
-        lists[s].resize(network.stages[s].size());
-    }
-    lists[stageCount - 1][0].push_back({Decimal(), 0, 0});
-    const Goal goal = solution.goal;
-    for (std::size_t s = stageCount - 1; s-- > 0;) {
-        for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
-            const std::vector<ExactBranch>& branches = network.stages[s][j].branches;
-            // A candidate: the branch's place and the rank it takes from the next list.
-            using Candidate = std::tuple<Decimal, std::size_t, std::size_t>;
-            auto after = [goal, &branches](const Candidate& a, const Candidate& b) {
-                if (std::get<0>(a) != std::get<0>(b)) {
-                    return better(goal, std::get<0>(b), std::get<0>(a));
+// Each node's best routes in order of cost and, for equal costs, of node numbers, made only as
+// far as they are asked for. A route from a node is a branch and a route from its end, so each
+// node keeps a heap of candidates, one through each branch; taking a node's next route takes the
+// best candidate, and that branch's candidate then moves on to the next route of its end, asked
+// for in turn before the node takes another. Asking the origin for K routes so makes K routes'
+// worth of ranks, not K ranks at every node. The asks run down a chain of later stages, kept on
+// a stack of the class's own, as a network may have more stages than the call stack has room.
+class RouteRanking {
+  public:
+    RouteRanking(const ExactNetwork& network, Goal goal) : network_(network), goal_(goal) {
+        const std::size_t stageCount = network.stages.size();
+        nodes_.resize(stageCount);
+        for (std::size_t s = 0; s < stageCount; ++s) {
+            nodes_[s].resize(network.stages[s].size());
+        }
+        // The best route of every node, stage by stage from the last: its candidates, each through
+        // the best route of a branch's end, and the best of them taken.
+        for (std::size_t s = stageCount - 1; s-- > 0;) {
+            for (std::size_t j = 0; j < network.stages[s].size(); ++j) {
+                NodeRanks& node = nodes_[s][j];
+                const std::vector<ExactBranch>& branches = network.stages[s][j].branches;
+                for (std::size_t b = 0; b < branches.size(); ++b) {
+                    if (exists(s + 1, branches[b].to, 0)) {
+                        push(node, branches, b, 0, route(s + 1, branches[b].to, 0).cost);
+                    }
                 }
-                const std::size_t toA = branches[std::get<1>(a)].to;
-                const std::size_t toB = branches[std::get<1>(b)].to;
-                return toA != toB ? toA > toB : std::get<2>(a) > std::get<2>(b);
-            };
-            std::priority_queue<Candidate, std::vector<Candidate>, decltype(after)> queue(after);
-            for (std::size_t b = 0; b < branches.size(); ++b) {
-                const std::vector<Ranked>& onward = lists[s + 1][branches[b].to];
-                if (!onward.empty()) {
-                    queue.emplace(branches[b].cost + onward[0].cost, b, 0);
-                }
-            }
-            std::vector<Ranked>& list = lists[s][j];
-            while (!queue.empty() && list.size() < depth) {
-                const auto [cost, b, rank] = queue.top();
-                queue.pop();
-                const std::size_t to = branches[b].to;
-                list.push_back({cost, to, rank});
-                const std::vector<Ranked>& onward = lists[s + 1][to];
-                if (rank + 1 < onward.size()) {
-                    queue.emplace(branches[b].cost + onward[rank + 1].cost, b, rank + 1);
-                }
+                take(node, branches);
             }
         }
     }
-    return lists;
-}
+
+    // Whether node j of stage s has an n-th best route (from 0), made if need be.
+    bool has(std::size_t s, std::size_t j, std::size_t n) {
+        std::vector<Ask> asks{{s, j, n}};
+        while (!asks.empty()) {
+            const Ask ask = asks.back();
+            if (settled(ask.s, ask.j, ask.n)) {
+                asks.pop_back();
+                continue;
+            }
+            NodeRanks& node = nodes_[ask.s][ask.j];
+            const std::vector<ExactBranch>& branches = network_.stages[ask.s][ask.j].branches;
+            if (node.waiting) {
+                const std::size_t to = branches[node.waitingBranch].to;
+                const std::size_t rank = node.waitingRank;
+                if (!settled(ask.s + 1, to, rank)) {
+                    asks.push_back({ask.s + 1, to, rank});
+                    continue;
+                }
+                node.waiting = false;
+                if (exists(ask.s + 1, to, rank)) {
+                    push(node, branches, node.waitingBranch, rank,
+                         route(ask.s + 1, to, rank).cost);
+                }
+            }
+            take(node, branches);
+        }
+        return exists(s, j, n);
+    }
+
+    // The n-th best route of a node that has one.
+    const Ranked& route(std::size_t s, std::size_t j, std::size_t n) const {
+        if (s + 1 == network_.stages.size()) {
+            return DESTINATION;
+        }
+        return nodes_[s][j].ranked[n];
+    }
+
+  private:
+    struct Candidate {
+        Decimal cost;
+        std::size_t branch = 0;
+        std::size_t rank = 0;
+    };
+    struct NodeRanks {
+        std::vector<Ranked> ranked;
+        // A heap of the next route through each branch but the one waiting.
+        std::vector<Candidate> candidates;
+        // The branch of the route last taken, whose candidate waits for route `waitingRank` of
+        // the branch's end.
+        bool waiting = false;
+        std::size_t waitingBranch = 0;
+        std::size_t waitingRank = 0;
+    };
+    struct Ask {
+        std::size_t s;
+        std::size_t j;
+        std::size_t n;
+    };
+
+    // The heap's order: the better cost first, then the lower next node, then the lower rank.
+    struct After {
+        Goal goal;
+        const std::vector<ExactBranch>* branches;
+
+        bool operator()(const Candidate& a, const Candidate& b) const {
+            if (a.cost != b.cost) {
+                return better(goal, b.cost, a.cost);
+            }
+            const std::size_t toA = (*branches)[a.branch].to;
+            const std::size_t toB = (*branches)[b.branch].to;
+            return toA != toB ? toA > toB : a.rank > b.rank;
+        }
+    };
+
+    bool isLast(std::size_t s) const { return s + 1 == network_.stages.size(); }
+
+    bool exists(std::size_t s, std::size_t j, std::size_t n) const {
+        return isLast(s) ? j == 0 && n == 0 : nodes_[s][j].ranked.size() > n;
+    }
+
+    // Whether the n-th route of a node is known to be there or known to be missing.
+    bool settled(std::size_t s, std::size_t j, std::size_t n) const {
+        if (isLast(s)) {
+            return true;
+        }
+        const NodeRanks& node = nodes_[s][j];
+        return node.ranked.size() > n || (node.candidates.empty() && !node.waiting);
+    }
+
+    void push(NodeRanks& node, const std::vector<ExactBranch>& branches, std::size_t branch,
+              std::size_t rank, const Decimal& onward) {
+        node.candidates.push_back({branches[branch].cost + onward, branch, rank});
+        std::push_heap(node.candidates.begin(), node.candidates.end(), After{goal_, &branches});
+    }
+
+    // Takes the best candidate as the node's next route; its branch then waits.
+    void take(NodeRanks& node, const std::vector<ExactBranch>& branches) {
+        if (node.candidates.empty()) {
+            return;
+        }
+        std::pop_heap(node.candidates.begin(), node.candidates.end(), After{goal_, &branches});
+        Candidate taken = std::move(node.candidates.back());
+        node.candidates.pop_back();
+        node.ranked.push_back({std::move(taken.cost), branches[taken.branch].to, taken.rank});
+        node.waiting = true;
+        node.waitingBranch = taken.branch;
+        node.waitingRank = taken.rank + 1;
+    }
+
+    static inline const Ranked DESTINATION{};
+
+    const ExactNetwork& network_;
+    Goal goal_;
+    std::vector<std::vector<NodeRanks>> nodes_;
+};
 
 void listRankedRoutes(const ExactNetwork& network, ExactSolution& solution) {
     const std::size_t wanted = solution.routesWanted;
-    const std::size_t depth = wanted + ROUTE_LIST_LIMIT;
-    const auto lists = rankRoutes(network, solution, depth);
-    const std::vector<Ranked>& origin = lists[0][0];
-    std::size_t listed = std::min(wanted, origin.size());
+    const std::size_t limit = routeLimit(network.stages.size());
+    // The ties of the last route wanted are listed too, up to a list's length beyond it; no rank
+    // is made beyond what can be listed.
+    const std::size_t depth = std::min(wanted + ROUTE_LIST_LIMIT, limit);
+    RouteRanking ranking(network, solution.goal);
+    std::size_t listed = 0;
+    while (listed < std::min(wanted, limit) && ranking.has(0, 0, listed)) {
+        ++listed;
+    }
     if (listed == 0) {
         return;
     }
-    const Decimal& lastCost = origin[listed - 1].cost;
-    while (listed < origin.size() && origin[listed].cost == lastCost) {
+    const Decimal lastCost = ranking.route(0, 0, listed - 1).cost;
+    while (listed < depth && ranking.has(0, 0, listed) &&
+           ranking.route(0, 0, listed).cost == lastCost) {
         ++listed;
     }
+    const bool more = ranking.has(0, 0, listed);
+    // Complete when the route after the last listed costs more, or there is none; cut when the
+    // limit left out a route the list was to hold.
+    solution.lastCostCountComplete = !more || ranking.route(0, 0, listed).cost != lastCost;
+    solution.routesCut = more && listed == limit &&
+                         (listed < wanted || ranking.route(0, 0, listed).cost == lastCost);
     for (std::size_t r = 0; r < listed; ++r) {
-        ExactRoute route{{0}, origin[r].cost, false};
+        ExactRoute route{{0}, ranking.route(0, 0, r).cost, false};
         std::size_t rank = r;
         for (std::size_t s = 0; s + 1 < network.stages.size(); ++s) {
-            const Ranked& step = lists[s][route.nodes.back()][rank];
+            const Ranked& step = ranking.route(s, route.nodes.back(), rank);
             route.nodes.push_back(step.next);
             rank = step.rank;
         }
-        solution.routes.push_back(std::move(route));
-        if (origin[r].cost == lastCost) {
+        if (route.cost == lastCost) {
             ++solution.lastCostCount;
         }
+        solution.routes.push_back(std::move(route));
     }
-    solution.lastCostCountComplete = listed < origin.size() || origin.size() < depth;
 }
 
 void markRunRoute(const ExactNetwork& network, ExactSolution& solution) {
@@ -261,7 +407,7 @@ ExactSolution solveExact(const ExactNetwork& network, Goal goal, std::size_t rou
     if (!origin.value) {
         return solution;
     }
-    solution.routeCount = origin.routeCount;
+    solution.routeCount = countBestRoutes(solution);
     if (routesWanted == 0) {
         std::vector<std::size_t> runNodes;
         if (network.run) {
@@ -270,8 +416,7 @@ ExactSolution solveExact(const ExactNetwork& network, Goal goal, std::size_t rou
                 solution.routes.push_back({runNodes, *origin.value, true});
             }
         }
-        std::vector<std::size_t> partial{0};
-        listBestRoutes(solution, runNodes, partial, solution.routes);
+        listBestRoutes(solution, runNodes);
     } else {
         listRankedRoutes(network, solution);
     }

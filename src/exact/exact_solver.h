@@ -12,6 +12,9 @@ namespace wayp {
 
 // At most this many routes are listed; a network of ties can have 10^8 of them.
 inline constexpr std::size_t ROUTE_LIST_LIMIT = 1000;
+// At most this many nodes in all the routes listed together, one route always: a network of
+// many stages has long routes, and a thousand of them would not fit in memory.
+inline constexpr std::size_t ROUTE_NODE_LIMIT = 1'000'000;
 // The largest K of the K cheapest (or most costly) routes.
 inline constexpr std::size_t ROUTES_WANTED_LIMIT = ROUTE_LIST_LIMIT;
 
@@ -25,8 +28,6 @@ struct ExactNodeValue {
     std::vector<std::optional<Decimal>> cells;
     // x*(s): the next nodes (from 0) whose cell is f*(s), ascending.
     std::vector<std::size_t> bestNext;
-    // How many best routes run from the node to the destination.
-    BigUnsigned routeCount;
 };
 
 struct ExactRoute {
@@ -50,7 +51,10 @@ struct ExactSolution {
     // there are. With routesWanted = K: the K best routes in order of cost (equal costs in
     // ascending order of node numbers), then those that tie with the K-th, up to
     // ROUTE_LIST_LIMIT beyond K.
+    // Both lists also stop where one more route would pass ROUTE_NODE_LIMIT nodes in all;
+    // routesCut then says so.
     std::vector<ExactRoute> routes;
+    bool routesCut = false;
     BigUnsigned routeCount;
     // With routesWanted: how many routes share the last listed cost, and whether that count is
     // all of them (false when the list stopped inside the tie).

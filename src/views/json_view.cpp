@@ -306,6 +306,9 @@ std::string JsonWriter::document() {
     out_ += solution_.routeCount.text();
     member("routes");
     routes();
+    // Whether the list stopped short for the length of its routes.
+    member("routesCut");
+    boolean(solution_.routesCut);
     if (solution_.routesWanted > 0) {
         member("lastCostCount");
         integer(solution_.lastCostCount);

@@ -688,7 +688,6 @@ Subnetwork routeSubnetwork(const ExactNetwork& network, const ExactSolution& sol
             ExactNodeValue& value = sub.solution.nodes[s].emplace_back();
             node.label = whole.label;
             value.value = wholeValue.value;
-            value.routeCount = wholeValue.routeCount;
             if (s + 1 == stageCount) {
                 continue;
             }

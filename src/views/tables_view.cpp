@@ -210,7 +210,10 @@ std::string wantedHeading(const ExactSolution& solution, bool maximum) {
     const std::string kind = maximum ? "most costly" : "cheapest";
     std::string text = wanted == 1 ? "The " + kind + " route"
                                    : "The " + std::to_string(wanted) + " " + kind + " routes";
-    if (solution.routes.size() < wanted) {
+    if (solution.routesCut) {
+        text += ": the first " + std::to_string(solution.routes.size()) +
+                " listed, as routes of so many stages fill memory";
+    } else if (solution.routes.size() < wanted) {
         text += ": the network has only " + std::to_string(solution.routes.size());
     }
     return text;

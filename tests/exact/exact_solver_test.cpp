@@ -116,11 +116,6 @@ TEST(ExactSolver, AgreesWithEveryRouteEnumerated) {
                 }
                 ASSERT_TRUE(value.value);
                 ASSERT_EQ(hundredths(best), *value.value);
-                std::uint64_t count = 0;
-                for (const Route& r : from) {
-                    count += r.cents == best ? 1 : 0;
-                }
-                ASSERT_EQ(BigUnsigned(count), value.routeCount);
                 if (s + 1 == net.network.stages.size()) {
                     continue;
                 }
@@ -207,6 +202,33 @@ TEST(ExactSolver, StopsListingInsideATieTooLargeToList) {
     const ExactSolution ranked = solveExact(network, Goal::Minimum, 3);
     EXPECT_EQ(3 + ROUTE_LIST_LIMIT, ranked.routes.size());
     EXPECT_EQ(3 + ROUTE_LIST_LIMIT, ranked.lastCostCount);
+    EXPECT_FALSE(ranked.lastCostCountComplete);
+}
+
+// Routes of many stages are long: the lists stop where their nodes would pass the limit, and say
+// so, rather than fill memory.
+TEST(ExactSolver, ListsNoMoreRouteNodesThanTheLimit) {
+    ExactNetwork network;
+    const std::size_t stages = 2500;
+    for (std::size_t s = 0; s < stages; ++s) {
+        const std::size_t nodes = s == 0 || s + 1 == stages ? 1 : 2;
+        network.stages.emplace_back(nodes);
+    }
+    for (std::size_t s = 0; s + 1 < stages; ++s) {
+        for (ExactNode& node : network.stages[s]) {
+            for (std::size_t k = 0; k < network.stages[s + 1].size(); ++k) {
+                node.branches.push_back({k, Decimal::fromInteger(1)});
+            }
+        }
+    }
+    const std::size_t fit = ROUTE_NODE_LIMIT / stages;
+    const ExactSolution best = solveExact(network, Goal::Minimum, 0);
+    EXPECT_EQ(fit, best.routes.size());
+    EXPECT_TRUE(best.routesCut);
+    // Three wanted, and the routes that tie with the third up to the limit.
+    const ExactSolution ranked = solveExact(network, Goal::Maximum, 3);
+    EXPECT_EQ(fit, ranked.routes.size());
+    EXPECT_TRUE(ranked.routesCut);
     EXPECT_FALSE(ranked.lastCostCountComplete);
 }
 

@@ -381,6 +381,7 @@ TEST(JsonView, WritesEveryPartInItsLayout) {
     {"nodes": [1, 2, 1], "labels": [1, 3, 5], "cost": 0.3, "isReportRoute": true},
     {"nodes": [1, 1, 1], "labels": [1, 2, 5], "cost": 0.3, "isReportRoute": false}
   ],
+  "routesCut": false,
   "reportRoute": [1, 3, 5],
   "reportRouteListed": true,
   "reportRouteCost": 0.3,
@@ -560,6 +561,7 @@ TEST(JsonView, ABranchListsNodesCarryTheirOwnBranches) {
   "routes": [
     {"nodes": [1, 2, 1], "labels": ["Zürich", "R&D|x", "say \"hi\""], "cost": 0.2, "isReportRoute": false}
   ],
+  "routesCut": false,
   "reportRoute": [],
   "reportRouteListed": false,
   "reportRouteCost": null,

@@ -49,7 +49,9 @@ int runToEnd(RunDriver& driver, FailedRunServices& failed, const FileSlot& slot)
     } catch (const RunError& error) {
         // A data file with Linux line ends is the commonest cause of a failed read, and the
         // failure's own text cannot say so.
-        if (!driver.openedDataFileName().empty() && slot.dataHadLineFeedEnds()) {
+        // (--check would read a name ending in .csv as a branch list, so it is not offered.)
+        if (!driver.openedDataFileName().empty() && slot.dataHadLineFeedEnds() &&
+            !isBranchListName(driver.openedDataFileName())) {
             closingLine = lineFeedEndsLine(driver.openedDataFileName());
         }
         return reportRunError(error, driver.failureAddress(), failed);

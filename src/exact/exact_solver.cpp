@@ -145,13 +145,13 @@ void listBestRoutes(ExactSolution& solution, const std::vector<std::size_t>& ski
     std::vector<std::size_t> nodes{0};
     std::vector<std::size_t> choice{0};
     while (!nodes.empty() && routes.size() < ROUTE_LIST_LIMIT) {
-        if (routes.size() >= limit) {
-            solution.routesCut = true;
-            break;
-        }
         const std::size_t s = nodes.size() - 1;
         if (s + 1 == stageCount) {
             if (nodes != skipped) {
+                if (routes.size() >= limit) {
+                    solution.routesCut = true;
+                    break;
+                }
                 routes.push_back({nodes, *solution.nodes[0][0].value, false});
             }
         } else {

@@ -225,6 +225,24 @@ TEST(ExactSolver, ListsNoMoreRouteNodesThanTheLimit) {
     const ExactSolution best = solveExact(network, Goal::Minimum, 0);
     EXPECT_EQ(fit, best.routes.size());
     EXPECT_TRUE(best.routesCut);
+    // Routes that all fit are no cut, however long.
+    ExactNetwork two;
+    for (std::size_t s = 0; s < ROUTE_NODE_LIMIT / 2; ++s) {
+        two.stages.emplace_back(s == 0 || s + 1 == ROUTE_NODE_LIMIT / 2 ? 1 : 2);
+    }
+    for (std::size_t s = 0; s + 1 < two.stages.size(); ++s) {
+        for (std::size_t j = 0; j < two.stages[s].size(); ++j) {
+            // Two routes: one through the first nodes, one through the second.
+            const std::size_t to = two.stages[s + 1].size() == 1 ? 0 : (s == 0 ? 0 : j);
+            two.stages[s][j].branches.push_back({to, Decimal()});
+            if (s == 0) {
+                two.stages[s][j].branches.push_back({1, Decimal()});
+            }
+        }
+    }
+    const ExactSolution both = solveExact(two, Goal::Minimum, 0);
+    EXPECT_EQ(2u, both.routes.size());
+    EXPECT_FALSE(both.routesCut);
     // Three wanted, and the routes that tie with the third up to the limit.
     const ExactSolution ranked = solveExact(network, Goal::Maximum, 3);
     EXPECT_EQ(fit, ranked.routes.size());

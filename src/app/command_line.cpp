@@ -4,8 +4,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "app/version.h"
 #include "exact/exact_solver.h"
@@ -17,7 +17,17 @@ using namespace command;
 
 // getopt_long's code for each option: -h's own letter, and numbers above every letter for the
 // options that have only a long name.
-enum OptionCode : int { HELP = 'h', VERSION = 0x100, TABLES, SVG, JSON, CHECK, FORMAT, ROUTES, MAXIMIZE };
+enum OptionCode : int {
+    HELP = 'h',
+    VERSION = 0x100,
+    TABLES,
+    SVG,
+    JSON,
+    CHECK,
+    FORMAT,
+    ROUTES,
+    MAXIMIZE
+};
 
 // The long options as getopt_long reads them; it takes any unambiguous abbreviation of a name.
 // An option with an argument is written with required_argument and its text read from optarg.

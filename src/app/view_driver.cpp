@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string_view>
 
+#include "app/progress_line.h"
 #include "branches/branch_list.h"
 #include "exact/exact_network.h"
 #include "exact/exact_solver.h"
@@ -126,9 +128,12 @@ std::string printableName(const std::string& name) {
     return shown;
 }
 
-std::string render(const ViewRequest& request, const ExactNetwork& network) {
-    const ExactSolution exact = solveExact(
-        network, request.maximize ? Goal::Maximum : Goal::Minimum, request.routes);
+ExactSolution solve(const ViewRequest& request, const ExactNetwork& network) {
+    return solveExact(network, request.maximize ? Goal::Maximum : Goal::Minimum, request.routes);
+}
+
+std::string render(const ViewRequest& request, const ExactNetwork& network,
+                   const ExactSolution& exact) {
     switch (request.kind) {
         case ViewKind::Tables:
             return tablesView(network, exact, request.format);
@@ -163,8 +168,12 @@ std::string errorLines(const std::string& name, const std::vector<BranchListErro
 // A branch list's view; its errors go to standard error (to standard output for --check) with
 // the status of a data error.
 int runBranchListView(const ViewRequest& request, StandardStreams& streams) {
+    // A list of millions of branches takes seconds; a terminal is shown that it is not stuck.
+    std::optional<ProgressLine> progress;
+    progress.emplace(printableName(request.data), standardErrorIsTerminal());
     BranchListReading reading = readBranchList(readBranchListFile(request.data));
     if (!reading.network) {
+        progress.reset();
         const std::string lines = errorLines(request.data, reading.errors);
         if (request.kind == ViewKind::Check) {
             writeView(lines, streams);
@@ -177,7 +186,12 @@ int runBranchListView(const ViewRequest& request, StandardStreams& streams) {
         return 0;
     }
     reading.network->title = request.data;
-    writeView(render(request, *reading.network), streams);
+    progress->step("solving");
+    const ExactSolution exact = solve(request, *reading.network);
+    progress->step("writing");
+    const std::string text = render(request, *reading.network, exact);
+    progress.reset();
+    writeView(text, streams);
     return 0;
 }
 
@@ -219,7 +233,8 @@ int runView(const ViewRequest& request, StandardStreams& streams) {
         if (trace.failure) {
             throw RunError(*trace.failure);
         }
-        writeView(render(request, dataFileNetwork(trace)), streams);
+        const ExactNetwork network = dataFileNetwork(trace);
+        writeView(render(request, network, solve(request, network)), streams);
     } catch (const RunError& error) {
         writeStandardError("wayp: " + printableName(request.data) + ": " +
                            std::string(error.message()) + "\n");

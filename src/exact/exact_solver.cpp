@@ -230,8 +230,7 @@ class RouteRanking {
                 }
                 node.waiting = false;
                 if (exists(ask.s + 1, to, rank)) {
-                    push(node, branches, node.waitingBranch, rank,
-                         route(ask.s + 1, to, rank).cost);
+                    push(node, branches, node.waitingBranch, rank, route(ask.s + 1, to, rank).cost);
                 }
             }
             take(node, branches);

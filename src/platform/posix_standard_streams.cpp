@@ -75,6 +75,10 @@ void writeStandardError(std::string_view line) {
     writeAll(STDERR_FILENO, line.data(), line.size());
 }
 
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
 int PosixStandardStreams::flushOutput() {
     return sendHeld();
 }

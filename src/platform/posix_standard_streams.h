@@ -63,5 +63,7 @@ class PosixStandardStreams : public StandardStreams {
 
 // One line for standard error, written at once (standard error holds nothing back).
 void writeStandardError(std::string_view line);
+// Whether standard error is a terminal, where a line may be rewritten in place.
+bool standardErrorIsTerminal();
 
 }  // namespace wayp

@@ -28,8 +28,8 @@ std::string describe(const CommandAction& action) {
         std::string operator()(const Version&) const { return "Version"; }
         std::string operator()(const View& v) const {
             const ViewRequest& r = v.request;
-            return "View " + std::to_string(static_cast<int>(r.kind)) + " [" + r.data + "] format " +
-                   std::to_string(static_cast<int>(r.format)) + " routes " +
+            return "View " + std::to_string(static_cast<int>(r.kind)) + " [" + r.data +
+                   "] format " + std::to_string(static_cast<int>(r.format)) + " routes " +
                    std::to_string(r.routes) + (r.maximize ? " maximize" : "");
         }
         std::string operator()(const UsageError& e) const { return "UsageError: " + e.message; }
@@ -38,7 +38,7 @@ std::string describe(const CommandAction& action) {
 }
 
 View viewOf(ViewKind kind, const std::string& data, TableFormat format = TableFormat::Text,
-           std::size_t routes = 0, bool maximize = false) {
+            std::size_t routes = 0, bool maximize = false) {
     return View{ViewRequest{kind, data, format, routes, maximize}};
 }
 
@@ -95,8 +95,7 @@ TEST(CommandLine, EachFormGivesItsAction) {
         {{"--check", "net.dat"}, viewOf(ViewKind::Check, "net.dat")},
         {{"--tables", "--format=latex", "n"}, viewOf(ViewKind::Tables, "n", TableFormat::Latex)},
         {{"--format", "csv", "--tables", "n"}, viewOf(ViewKind::Tables, "n", TableFormat::Csv)},
-        {{"--for=markdown", "--tab", "n"},
-         viewOf(ViewKind::Tables, "n", TableFormat::Markdown)},
+        {{"--for=markdown", "--tab", "n"}, viewOf(ViewKind::Tables, "n", TableFormat::Markdown)},
         {{"--tables", "--format=text", "n"}, viewOf(ViewKind::Tables, "n")},
         {{"--json", "--routes=3", "n"}, viewOf(ViewKind::Json, "n", TableFormat::Text, 3)},
         {{"--svg", "--routes", "1000", "--max", "n"},

@@ -91,7 +91,9 @@ TEST(BranchList, ReadsTheFormsOfALine) {
         // A single branch.
         {"o,d,0", "o(0:0) | d()"},
         // A byte order mark before the header, as spreadsheets write it.
-        {"\xEF\xBB\xBF" "from,to,cost\no,d,1\n", "o(0:1) | d()"},
+        {"\xEF\xBB\xBF"
+         "from,to,cost\no,d,1\n",
+         "o(0:1) | d()"},
     };
     for (const FormCase& c : cases) {
         EXPECT_EQ(shapeOf(c.list), c.shape) << c.list;

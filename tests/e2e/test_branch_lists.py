@@ -5,10 +5,13 @@ large for the memory allowed ending in one line and status 71."""
 
 import json
 import os
+import pty
 import random
 import resource
+import select
 import subprocess
 import sys
+import time
 import unittest
 from fractions import Fraction
 
@@ -150,6 +153,43 @@ class BranchLists(unittest.TestCase):
                 status, out, err = wayp(*args, path)
                 self.assertEqual((status, err), (0, b""))
                 self.assertNotIn(b"\x1b", out)
+
+    def test_a_long_view_shows_its_progress_on_a_terminal(self):
+        """A list read from a FIFO that stays open keeps the view reading: after a second a line
+        on the terminal says so, and it is wiped when the view ends."""
+        fifo = self.dir.file("slow.csv")
+        os.mkfifo(fifo)
+        master, slave = pty.openpty()
+        proc = subprocess.Popen([BINARY, "--json", fifo], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=slave)
+        os.close(slave)
+        try:
+            writer = os.open(fifo, os.O_WRONLY)
+            shown = b""
+            deadline = time.monotonic() + 30
+            while b"reading" not in shown and time.monotonic() < deadline:
+                ready, _, _ = select.select([master], [], [], 1)
+                if ready:
+                    shown += os.read(master, 4096)
+            self.assertIn(b"\r\x1b[Kwayp: " + fifo.encode() + b": reading, ", shown)
+            os.write(writer, b"o,d,1\n")
+            os.close(writer)
+            out, _ = proc.communicate(timeout=30)
+            while True:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            os.close(master)
+            if proc.poll() is None:
+                proc.kill()
+        self.assertEqual(proc.returncode, 0)
+        self.assertTrue(shown.endswith(b"\r\x1b[K"), shown)
+        self.assertEqual(exact_json(out)["minimumCost"], 1)
 
     def test_a_list_too_large_for_its_memory(self):
         with open(BINARY, "rb") as f:

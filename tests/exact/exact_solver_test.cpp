@@ -25,7 +25,8 @@ struct Scaled {
 };
 
 Decimal hundredths(std::int64_t cents) {
-    return Decimal::fromParts(cents < 0, static_cast<std::uint64_t>(cents < 0 ? -cents : cents), -2);
+    return Decimal::fromParts(cents < 0, static_cast<std::uint64_t>(cents < 0 ? -cents : cents),
+                              -2);
 }
 
 Scaled randomNetwork(std::mt19937& random) {
@@ -85,7 +86,8 @@ std::vector<Route> routesFrom(const Scaled& net, std::size_t s, std::size_t j) {
     partial.nodes.insert(partial.nodes.begin(), s, 0);
     enumerate(net, partial, all);
     for (Route& route : all) {
-        route.nodes.erase(route.nodes.begin(), route.nodes.begin() + static_cast<std::ptrdiff_t>(s));
+        route.nodes.erase(route.nodes.begin(),
+                          route.nodes.begin() + static_cast<std::ptrdiff_t>(s));
     }
     return all;
 }

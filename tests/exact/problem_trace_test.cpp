@@ -34,7 +34,8 @@ std::string mutatedFile(std::mt19937& random) {
     }
     for (int s = 0; s < stages; ++s) {
         for (int j = 0; j < counts[static_cast<std::size_t>(s)]; ++j) {
-            data += std::to_string(10 * s + j) + (j + 1 < counts[static_cast<std::size_t>(s)] ? "," : "\r\n");
+            data += std::to_string(10 * s + j) +
+                    (j + 1 < counts[static_cast<std::size_t>(s)] ? "," : "\r\n");
         }
     }
     static constexpr char ODD_BYTES[] = ",\r\n \t\"x&H.-E%!#9\x1A";
@@ -84,8 +85,9 @@ TEST(ProblemTrace, ReadsWhatTheRunReads) {
         const Loaded loaded = loadAsTheRunDoes(data, 1 + random() % 9, device);
         const ProblemTrace trace = traceProblem(data, device);
         SCOPED_TRACE(::testing::PrintToString(data));
-        ASSERT_EQ(loaded.failure, trace.failure ? std::optional<int>(static_cast<int>(*trace.failure))
-                                                : std::nullopt);
+        ASSERT_EQ(loaded.failure, trace.failure
+                                      ? std::optional<int>(static_cast<int>(*trace.failure))
+                                      : std::nullopt);
         if (!loaded.failure) {
             ASSERT_EQ(0, std::memcmp(&loaded.problem, &trace.problem, sizeof(StageProblem)));
         }

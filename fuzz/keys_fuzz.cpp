@@ -251,6 +251,12 @@ void runDialogue(const Dialogue& dialogue, wayp::KeySource& keys) {
         transcript += "? ";
         std::string entry = lineEditor.editLine();
         editor = nullptr;
+        // Standard output reaches the terminal too, so the entry's line ends there before the
+        // next prompt; without marks the fake screen would otherwise start the next echo over
+        // what this one left past its first row, where back-spaces cannot be trusted.
+        if (dialogue.standardOutputMode && !dialogue.marks && dialogue.echo) {
+            screen.streamLineEnd();
+        }
         FUZZ_EXPECT(entry.size() <= wayp::MAX_ENTRY_LENGTH);
         transcript += entry;
         transcript += "\r\n";

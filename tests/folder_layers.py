@@ -7,7 +7,7 @@ import sys
 from pathlib import Path
 
 # From the bottom up.
-LAYERS = ["text", "failure", "keys", "platform", "numbers", "fields", "files", "channels",
+LAYERS = ["threads", "text", "failure", "keys", "platform", "numbers", "fields", "files", "channels",
           "entry", "solver", "exact", "branches", "report", "views", "app"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)

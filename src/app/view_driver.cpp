@@ -8,6 +8,8 @@
 
 #include "app/progress_line.h"
 #include "branches/branch_list.h"
+#include "branches/compact_network.h"
+#include "branches/compact_solver.h"
 #include "exact/exact_network.h"
 #include "exact/exact_solver.h"
 #include "exact/problem_trace.h"
@@ -18,7 +20,9 @@
 #include "platform/posix_standard_streams.h"
 #include "solver/backward_solver.h"
 #include "solver/route_tracer.h"
+#include "threads/parallel.h"
 #include "views/check_view.h"
+#include "views/compact_json_view.h"
 #include "views/json_view.h"
 #include "views/svg_view.h"
 
@@ -65,51 +69,83 @@ DataBytes readData(const std::string& dataName) {
     return data;
 }
 
-// A branch list is read from its path as it stands: it is no data file, and its name passes no
+// A branch list, read from its path as it stands: it is no data file, and its name passes no
 // data file's name check.
-std::string readBranchListFile(const std::string& path) {
-    PosixFileSystem files;
-    const OpenResult opened = files.openForReading(path);
-    if (opened.error != 0) {
-        throw RunError(failureForError(FileStep::OpeningDataFile, opened.error,
-                                       !files.directoryExists(parentOf(path))));
-    }
-    std::string bytes;
-    int error = files.isDirectory(opened.handle) ? -1 : 0;
-    std::array<char, 65536> block;
-    while (error == 0) {
-        const TransferResult got = files.read(opened.handle, block.data(), block.size());
-        if (got.error != 0) {
-            error = got.error;
-        } else if (got.count == 0) {
-            break;
+class ListFile {
+  public:
+    explicit ListFile(const std::string& path) {
+        const OpenResult opened = files_.openForReading(path);
+        if (opened.error != 0) {
+            throw RunError(failureForError(FileStep::OpeningDataFile, opened.error,
+                                           !files_.directoryExists(parentOf(path))));
         }
-        bytes.append(block.data(), got.count);
+        handle_ = opened.handle;
+        if (files_.isDirectory(handle_)) {
+            files_.close(handle_);
+            throw RunError(FailureCode::PathFileAccessError);
+        }
     }
-    files.close(opened.handle);
-    if (error == -1) {
-        throw RunError(FailureCode::PathFileAccessError);
+    ~ListFile() { files_.close(handle_); }
+    ListFile(const ListFile&) = delete;
+    ListFile& operator=(const ListFile&) = delete;
+
+    // The next bytes, at most `room`; 0 at the end.
+    std::size_t read(char* to, std::size_t room) {
+        const TransferResult got = files_.read(handle_, to, room);
+        if (got.error != 0) {
+            throw RunError(failureForError(FileStep::ReadingDataFile, got.error));
+        }
+        return got.count;
     }
-    if (error != 0) {
-        throw RunError(failureForError(FileStep::ReadingDataFile, error));
+    // Bytes from `offset` on, filling `room` unless the file ends first.
+    std::size_t readAt(char* to, std::size_t room, std::uint64_t offset) {
+        std::size_t held = 0;
+        while (held < room) {
+            const TransferResult got =
+                files_.readAt(handle_, to + held, room - held, offset + held);
+            if (got.error != 0) {
+                throw RunError(failureForError(FileStep::ReadingDataFile, got.error));
+            }
+            if (got.count == 0) {
+                break;
+            }
+            held += got.count;
+        }
+        return held;
+    }
+    // The size of a plain file; none for a pipe or a device.
+    std::optional<std::uint64_t> size() { return files_.regularFileSize(handle_); }
+
+  private:
+    PosixFileSystem files_;
+    FileHandle handle_ = -1;
+};
+
+std::string readBranchListFile(const std::string& path) {
+    ListFile file(path);
+    std::string bytes;
+    std::array<char, 65536> block;
+    while (const std::size_t count = file.read(block.data(), block.size())) {
+        bytes.append(block.data(), count);
     }
     return bytes;
 }
 
 // Standard output fails as it does for the run: a reader that stops early (a closed pipe) is
 // no failure, a full disk is Disk full, a hardware fault its own failure.
-void writeView(const std::string& text, StandardStreams& streams) {
-    int error = streams.writeOutput(text);
-    const int flushError = streams.flushOutput();
-    if (error == 0) {
-        error = flushError;
-    }
+void throwOutputFailure(int error) {
     if (error == 0) {
         return;
     }
     if (const auto failure = standardOutputFailureForError(error)) {
         throw RunError(*failure);
     }
+}
+
+void writeView(const std::string& text, StandardStreams& streams) {
+    const int error = streams.writeOutput(text);
+    const int flushError = streams.flushOutput();
+    throwOutputFailure(error != 0 ? error : flushError);
 }
 
 // The name as given, with every byte a terminal could take for a control shown as \xHH.
@@ -128,8 +164,12 @@ std::string printableName(const std::string& name) {
     return shown;
 }
 
+Goal goalOf(const ViewRequest& request) {
+    return request.maximize ? Goal::Maximum : Goal::Minimum;
+}
+
 ExactSolution solve(const ViewRequest& request, const ExactNetwork& network) {
-    return solveExact(network, request.maximize ? Goal::Maximum : Goal::Minimum, request.routes);
+    return solveExact(network, goalOf(request), request.routes);
 }
 
 std::string render(const ViewRequest& request, const ExactNetwork& network,
@@ -171,6 +211,43 @@ int runBranchListView(const ViewRequest& request, StandardStreams& streams) {
     // A list of millions of branches takes seconds; a terminal is shown that it is not stuck.
     std::optional<ProgressLine> progress;
     progress.emplace(printableName(request.data), standardErrorIsTerminal());
+    // The JSON view and the check of a list in the plain form take the fast way: the list read
+    // in blocks on every thread into a few bytes a branch, summed in 64-bit cost units. Any
+    // other list, or one with an error, is read whole by the general reader, which says why.
+    if ((request.kind == ViewKind::Json || request.kind == ViewKind::Check) &&
+        request.routes == 0) {
+        const std::size_t threads = machineThreads();
+        std::optional<CompactNetwork> compact;
+        {
+            ListFile file(request.data);
+            // Only a plain file can be read in pieces at once.
+            if (const std::optional<std::uint64_t> size = file.size()) {
+                compact = readCompactList(
+                    [&](char* to, std::size_t room, std::uint64_t offset) {
+                        return file.readAt(to, room, offset);
+                    },
+                    *size, threads);
+            }
+        }
+        if (compact && request.kind == ViewKind::Check) {
+            return 0;
+        }
+        if (compact) {
+            progress->step("solving");
+            const CompactSolution solution = solveCompact(*compact, goalOf(request), threads);
+            progress->step("writing");
+            int error = 0;
+            writeCompactJson(*compact, solution, request.data, threads,
+                             [&](std::string_view piece) {
+                                 const int pieceError = streams.writeOutput(piece);
+                                 error = error != 0 ? error : pieceError;
+                             });
+            const int flushError = streams.flushOutput();
+            progress.reset();
+            throwOutputFailure(error != 0 ? error : flushError);
+            return 0;
+        }
+    }
     BranchListReading reading = readBranchList(readBranchListFile(request.data));
     if (!reading.network) {
         progress.reset();

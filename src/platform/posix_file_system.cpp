@@ -82,6 +82,27 @@ TransferResult PosixFileSystem::read(FileHandle file, char* buffer, std::size_t 
     }
 }
 
+TransferResult PosixFileSystem::readAt(FileHandle file, char* buffer, std::size_t capacity,
+                                       std::uint64_t offset) {
+    for (;;) {
+        const ssize_t count = ::pread(file, buffer, capacity, static_cast<off_t>(offset));
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), 0};
+        }
+        if (errno != EINTR) {
+            return {0, errno};
+        }
+    }
+}
+
+std::optional<std::uint64_t> PosixFileSystem::regularFileSize(FileHandle file) {
+    struct stat status {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
     std::size_t taken = 0;
     while (taken < size) {

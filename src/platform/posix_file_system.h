@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/file_system.h"
@@ -17,6 +18,11 @@ class PosixFileSystem : public FileSystem {
     OpenResult openForWriting(const std::string& path) override;
     int createEmptyFile(const std::string& path) override;
     TransferResult read(FileHandle file, char* buffer, std::size_t capacity) override;
+    // Bytes from `offset` on, leaving the file's own position; safe on several threads at once.
+    TransferResult readAt(FileHandle file, char* buffer, std::size_t capacity,
+                          std::uint64_t offset);
+    // The size of a plain file; none for another kind of file.
+    std::optional<std::uint64_t> regularFileSize(FileHandle file);
     TransferResult write(FileHandle file, const char* bytes, std::size_t size) override;
     int truncateToZero(FileHandle file) override;
     int close(FileHandle file) override;

@@ -65,6 +65,9 @@ int PosixStandardStreams::writeOutputPastRoom(std::string_view bytes) {
 int PosixStandardStreams::writeWithHeld(std::string_view bytes) {
     // Held output is below a block, so this item is more than a block: it goes out at once
     // behind what is held, in one write, as a buffer grown to take it would send it.
+    if (heldCount() == 0) {
+        return send(bytes.data(), bytes.size());
+    }
     std::string joined(held_.get(), heldCount());
     joined += bytes;
     setHeldCount(0);

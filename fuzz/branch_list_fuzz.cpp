@@ -6,19 +6,29 @@
 // origin alone in its first stage and one destination alone in its last; every other node has a
 // branch into it and one out of it, each branch goes from one stage to the next, the branches of
 // a node ascend by their target, and the names are not empty and differ. Written again as a list
-// of quoted names, the network reads back as itself.
+// of quoted names, the network reads back as itself. Where the compact reader takes the list,
+// the general one does too, and the JSON view of the compact route, in pieces of a size the
+// input picks, is byte for byte that of the general route, for the least and the greatest cost.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "branches/branch_list.h"
+#include "branches/compact_network.h"
+#include "branches/compact_solver.h"
 #include "exact/exact_network.h"
+#include "exact/exact_solver.h"
 #include "fuzz_check.h"
+#include "views/compact_json_view.h"
+#include "views/json_view.h"
 
 namespace {
 
@@ -147,6 +157,41 @@ std::string listOf(const ExactNetwork& network) {
     return list;
 }
 
+std::optional<wayp::CompactNetwork> readCompact(std::string_view bytes) {
+    const wayp::ReadAt read = [bytes](char* to, std::size_t room,
+                                      std::uint64_t offset) -> std::size_t {
+        if (offset >= bytes.size()) {
+            return 0;
+        }
+        const std::size_t count = std::min<std::size_t>(room, bytes.size() - offset);
+        std::memcpy(to, bytes.data() + offset, count);
+        return count;
+    };
+    const std::uint64_t piece = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 32;
+    return wayp::readCompactList(read, bytes.size(), 2, piece);
+}
+
+void checkCompactRoute(std::string_view bytes, const BranchListReading& reading) {
+    std::optional<wayp::CompactNetwork> compact;
+    try {
+        compact = readCompact(bytes);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (!compact) {
+        return;
+    }
+    FUZZ_EXPECT(reading.network.has_value());
+    ExactNetwork network = *reading.network;
+    network.title = "list.csv";
+    for (const wayp::Goal goal : {wayp::Goal::Minimum, wayp::Goal::Maximum}) {
+        std::string json;
+        wayp::writeCompactJson(*compact, wayp::solveCompact(*compact, goal, 2), network.title, 2,
+                               [&](std::string_view piece) { json += piece; });
+        FUZZ_EXPECT(json == wayp::jsonView(network, wayp::solveExact(network, goal, 0)));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -167,5 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const BranchListReading again = wayp::readBranchList(list);
         FUZZ_EXPECT(again.network.has_value() && sameNetworks(*again.network, *reading.network));
     }
+    checkCompactRoute(bytes, reading);
     return 0;
 }

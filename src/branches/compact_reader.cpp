@@ -317,18 +317,23 @@ void Lane::parseLine(const char* begin, const char* end, std::uint32_t segment, 
     const bool firstData = !std::exchange(piece.anyData, true);
     // The three fields, each without the blanks around it.
     const char* field[3][2];
+    bool beyondAscii[3] = {};
     for (int k = 0; k < 3; ++k) {
         while (at < end && isBlankByte(*at)) {
             ++at;
         }
         const char* start = at;
+        // The bytes ORed together: whether any is beyond ASCII.
+        unsigned bits = 0;
         while (at < end && *at != ',') {
             if (*at == '"') {
                 piece.declined = true;
                 return;
             }
+            bits |= static_cast<unsigned char>(*at);
             ++at;
         }
+        beyondAscii[k] = bits >= 0x80;
         if ((k < 2) != (at < end)) {
             // Too few fields, or too many.
             piece.declined = true;
@@ -358,18 +363,9 @@ void Lane::parseLine(const char* begin, const char* end, std::uint32_t segment, 
     for (int k = 0; k < 2; ++k) {
         const std::string_view name(field[k][0],
                                     static_cast<std::size_t>(field[k][1] - field[k][0]));
-        if (name.empty()) {
+        if (name.empty() || (beyondAscii[k] && malformedUtf8At(name))) {
             piece.declined = true;
             return;
-        }
-        for (const char c : name) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                if (malformedUtf8At(name)) {
-                    piece.declined = true;
-                    return;
-                }
-                break;
-            }
         }
     }
     const auto index = static_cast<std::uint32_t>(piece.parsed.size());

@@ -37,7 +37,9 @@ class Text {
         if (capacity_ - size_ < count) {
             const std::size_t capacity = std::max(capacity_ * 2, size_ + count);
             std::unique_ptr<char[]> grown(new char[capacity]);
-            std::memcpy(grown.get(), data_.get(), size_);
+            if (size_ > 0) {
+                std::memcpy(grown.get(), data_.get(), size_);
+            }
             data_ = std::move(grown);
             capacity_ = capacity;
         }

@@ -36,6 +36,11 @@ class BranchBlocks {
     }
     // Room for `size` branches in all, unset beyond the old size.
     void resize(std::size_t size);
+    // Room in the table of blocks for `size` branches, so that allocate() up to it never moves
+    // the table: a thread may then fill the blocks it has while another allocates more.
+    void reserve(std::size_t size);
+    // The blocks for `size` branches, within the room reserved; size() stays.
+    void allocate(std::size_t size);
 
   private:
     struct Free {

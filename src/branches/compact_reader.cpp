@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,13 +24,25 @@ void BranchBlocks::Free::operator()(CompactBranch* block) const noexcept {
     freeLargePages(block);
 }
 
-void BranchBlocks::resize(std::size_t size) {
-    static_assert(sizeof(CompactBranch) * BLOCK_SIZE == LARGE_PAGE_BYTES);
+void BranchBlocks::reserve(std::size_t size) {
     blocks_.reserve((size + BLOCK_SIZE - 1) >> BLOCK_BITS);
-    while (blocks_.size() << BLOCK_BITS < size) {
+}
+
+void BranchBlocks::allocate(std::size_t size) {
+    static_assert(sizeof(CompactBranch) * BLOCK_SIZE == LARGE_PAGE_BYTES);
+    const std::size_t needed = (size + BLOCK_SIZE - 1) >> BLOCK_BITS;
+    if (needed > blocks_.capacity()) {
+        throw std::logic_error("branch blocks beyond the room reserved");
+    }
+    while (blocks_.size() < needed) {
         // The branches are objects of an implicit lifetime, made as they are written.
         blocks_.emplace_back(static_cast<CompactBranch*>(allocateLargePages(LARGE_PAGE_BYTES)));
     }
+}
+
+void BranchBlocks::resize(std::size_t size) {
+    reserve(size);
+    allocate(size);
     size_ = size;
 }
 
@@ -38,8 +53,6 @@ std::size_t CompactNetwork::stageOf(std::uint32_t node) const {
 
 namespace {
 
-// Pieces in hand for each thread at a time.
-constexpr std::size_t PIECES_A_LANE = 2;
 // Names are merged in this many parts, each by one thread.
 constexpr unsigned SHARD_BITS = 8;
 constexpr std::size_t SHARDS = std::size_t{1} << SHARD_BITS;
@@ -420,40 +433,80 @@ bool ListParse::run(BranchBlocks& branches, std::vector<Segment>& segments) {
     if (pieceCount >= NONE) {
         return false;
     }
-    std::vector<Piece> pieces(std::min<std::uint64_t>(pieceCount, laneCount * PIECES_A_LANE));
-    bool anyData = false;
-    for (std::uint64_t first = 0; first < pieceCount; first += pieces.size()) {
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(pieces.size(), pieceCount - first));
-        parallelFor(laneCount, laneCount, [&](std::size_t k) {
-            for (std::size_t p = k; p < count; p += laneCount) {
-                const std::uint64_t begin = (first + p) * pieceBytes_;
-                lanes_[k].read(read_, size_, begin, std::min(size_, begin + pieceBytes_),
-                               static_cast<std::uint32_t>(first + p), pieces[p]);
+    // A branch takes a line of 6 bytes at least, its line end included, so that the table of
+    // blocks never moves as the threads fill them.
+    branches.reserve((size_ + 1) / 6 + 1);
+    struct Outcome {
+        std::uint64_t count = 0;
+        std::uint32_t lane = 0;
+        bool anyData = false;
+        bool headerFirst = false;
+    };
+    std::vector<Outcome> outcomes(pieceCount);
+    // starts[p]: where the branches of piece p go, known once the pieces before it are read.
+    std::vector<std::uint64_t> starts(pieceCount + 1, UNSET);
+    starts[0] = 0;
+    std::atomic<std::uint64_t> nextPiece{0};
+    std::atomic<bool> stop{false};
+    std::mutex blocksMutex;
+    // Each thread reads the next piece not taken, in the order of the list, and puts its
+    // branches in their place while the piece is still in its cache.
+    parallelFor(laneCount, laneCount, [&](std::size_t k) {
+        Lane& lane = lanes_[k];
+        Piece piece;
+        try {
+            for (;;) {
+                const std::uint64_t p = nextPiece.fetch_add(1);
+                if (p >= pieceCount || stop.load(std::memory_order_relaxed)) {
+                    return;
+                }
+                const std::uint64_t begin = p * pieceBytes_;
+                lane.read(read_, size_, begin, std::min(size_, begin + pieceBytes_),
+                          static_cast<std::uint32_t>(p), piece);
+                std::uint64_t start = 0;
+                while ((start = std::atomic_ref(starts[p]).load(std::memory_order_acquire)) ==
+                       UNSET) {
+                    if (stop.load(std::memory_order_relaxed)) {
+                        return;
+                    }
+                    std::this_thread::yield();
+                }
+                const std::uint64_t count = piece.parsed.size();
+                std::atomic_ref(starts[p + 1]).store(start + count, std::memory_order_release);
+                if (piece.declined) {
+                    stop = true;
+                    return;
+                }
+                outcomes[p] = {count, static_cast<std::uint32_t>(k), piece.anyData,
+                               piece.headerFirst};
+                {
+                    const std::lock_guard lock(blocksMutex);
+                    branches.allocate(start + count);
+                }
+                for (std::uint64_t b = 0; b < count; ++b) {
+                    branches[start + b] = piece.parsed[b];
+                }
             }
-        });
-        std::uint64_t total = branches.size();
-        for (std::size_t p = 0; p < count; ++p) {
-            const Piece& piece = pieces[p];
-            // A header is only the list's first line of data.
-            if (piece.declined || (piece.headerFirst && anyData)) {
-                return false;
-            }
-            anyData = anyData || piece.anyData;
-            segments.push_back(
-                {total, piece.parsed.size(), static_cast<std::uint32_t>(p % laneCount)});
-            total += piece.parsed.size();
+        } catch (...) {
+            // The others stop waiting for a piece that will not come.
+            stop = true;
+            throw;
         }
-        branches.resize(total);
-        const std::size_t firstSegment = segments.size() - count;
-        parallelFor(laneCount, count, [&](std::size_t p) {
-            const std::uint64_t start = segments[firstSegment + p].start;
-            const std::vector<CompactBranch>& parsed = pieces[p].parsed;
-            for (std::size_t b = 0; b < parsed.size(); ++b) {
-                branches[start + b] = parsed[b];
-            }
-        });
+    });
+    if (stop) {
+        return false;
     }
+    bool anyData = false;
+    for (std::uint64_t p = 0; p < pieceCount; ++p) {
+        const Outcome& outcome = outcomes[p];
+        // A header is only the list's first line of data.
+        if (outcome.headerFirst && anyData) {
+            return false;
+        }
+        anyData = anyData || outcome.anyData;
+        segments.push_back({starts[p], outcome.count, outcome.lane});
+    }
+    branches.resize(starts[pieceCount]);
     return true;
 }
 
@@ -844,22 +897,29 @@ void NetworkBuild::order(CompactNetwork& network) {
         for (std::size_t n = 0; n < nodes; ++n) {
             placeOf[n] = placed[stage_[n]]++;
         }
-        // Nodes with branches in the order of their runs; the destination, which has none, last.
+        // Nodes with branches about in the order of their runs, each thread taking the runs of a
+        // part of memory; the destination, which has none, last. Which number within a stage a
+        // node gets tells nothing: the views go by places.
         std::vector<std::uint32_t> numbered(start.begin(), start.end() - 1);
         const auto number = [&](std::uint32_t n) {
-            const std::uint32_t d = numbered[stage_[n]]++;
+            const std::uint32_t d =
+                std::atomic_ref(numbered[stage_[n]]).fetch_add(1, std::memory_order_relaxed);
             dense_[n] = d;
             network.place[d] = placeOf[n];
             network.atPlace[start[stage_[n]] + placeOf[n]] = d;
         };
-        for (std::size_t b = 0; b < branches_.size(); b += count_[branches_[b].from]) {
-            number(branches_[b].from);
-        }
-        for (std::size_t n = 0; n < nodes; ++n) {
-            if (dense_[n] == NONE) {
-                number(static_cast<std::uint32_t>(n));
+        inPieces(threads_, branches_.size(), [&](std::size_t begin, std::size_t end) {
+            // The runs that start in this part.
+            std::size_t b = begin;
+            while (b > 0 && b < end && branches_[b - 1].from == branches_[b].from) {
+                ++b;
             }
-        }
+            for (; b < end; b += count_[branches_[b].from]) {
+                number(branches_[b].from);
+            }
+        });
+        number(static_cast<std::uint32_t>(std::find(dense_.begin(), dense_.end(), NONE) -
+                                          dense_.begin()));
     }
     stage_ = {};
     network.firstBranch.resize(nodes);
@@ -922,8 +982,13 @@ bool NetworkBuild::sortBranches(CompactNetwork& network) {
 void NetworkBuild::gatherNames() {
     const std::size_t nodes = names_.count;
     nameStart_.assign(nodes + 1, 0);
+    inPieces(threads_, nodes, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end; ++n) {
+            nameStart_[n + 1] = lanes_[names_.lane[n]].nodes[names_.local[n]].nameSize;
+        }
+    });
     for (std::size_t n = 0; n < nodes; ++n) {
-        nameStart_[n + 1] = nameStart_[n] + lanes_[names_.lane[n]].nodes[names_.local[n]].nameSize;
+        nameStart_[n + 1] += nameStart_[n];
     }
     names_.bytes.resize(nameStart_[nodes]);
     inPieces(threads_, nodes, [&](std::size_t begin, std::size_t end) {
@@ -943,13 +1008,15 @@ void NetworkBuild::gatherNames() {
 void NetworkBuild::placeNames(CompactNetwork& network) {
     const std::size_t nodes = names_.count;
     std::vector<std::uint32_t> old(nodes);
-    for (std::size_t n = 0; n < nodes; ++n) {
-        old[dense_[n]] = static_cast<std::uint32_t>(n);
-    }
     network.nameStart.assign(nodes + 1, 0);
+    inPieces(threads_, nodes, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end; ++n) {
+            old[dense_[n]] = static_cast<std::uint32_t>(n);
+            network.nameStart[dense_[n] + 1] = nameStart_[n + 1] - nameStart_[n];
+        }
+    });
     for (std::size_t d = 0; d < nodes; ++d) {
-        network.nameStart[d + 1] =
-            network.nameStart[d] + nameStart_[old[d] + 1] - nameStart_[old[d]];
+        network.nameStart[d + 1] += network.nameStart[d];
     }
     network.names.resize(network.nameStart[nodes]);
     inPieces(threads_, nodes, [&](std::size_t begin, std::size_t end) {

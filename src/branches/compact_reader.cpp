@@ -446,46 +446,75 @@ bool ListParse::run(BranchBlocks& branches, std::vector<Segment>& segments) {
     // starts[p]: where the branches of piece p go, known once the pieces before it are read.
     std::vector<std::uint64_t> starts(pieceCount + 1, UNSET);
     starts[0] = 0;
+    std::vector<std::uint64_t> counts(pieceCount, UNSET);
+    std::uint64_t counted = 0;
+    std::mutex countsMutex;
     std::atomic<std::uint64_t> nextPiece{0};
     std::atomic<bool> stop{false};
     std::mutex blocksMutex;
+    // A piece read: its count, and the starts of the pieces whose counts are all known now.
+    const auto countPiece = [&](std::uint64_t p, std::uint64_t count) {
+        const std::lock_guard lock(countsMutex);
+        counts[p] = count;
+        while (counted < pieceCount && counts[counted] != UNSET) {
+            std::atomic_ref(starts[counted + 1])
+                .store(starts[counted] + counts[counted], std::memory_order_release);
+            ++counted;
+        }
+    };
+    // A piece's branches into their place, once the pieces before it are read; false when
+    // another thread stopped the reading first.
+    const auto place = [&](std::uint64_t p, const Piece& piece) {
+        std::uint64_t start = 0;
+        while ((start = std::atomic_ref(starts[p]).load(std::memory_order_acquire)) == UNSET) {
+            if (stop.load(std::memory_order_relaxed)) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        const std::uint64_t count = piece.parsed.size();
+        {
+            const std::lock_guard lock(blocksMutex);
+            branches.allocate(start + count);
+        }
+        for (std::uint64_t b = 0; b < count; ++b) {
+            branches[start + b] = piece.parsed[b];
+        }
+        return true;
+    };
     // Each thread reads the next piece not taken, in the order of the list, and puts its
-    // branches in their place while the piece is still in its cache.
+    // branches in their place while it reads the next one's, so that it seldom waits for a
+    // piece before its own.
     parallelFor(laneCount, laneCount, [&](std::size_t k) {
         Lane& lane = lanes_[k];
-        Piece piece;
+        Piece pieces[2];
+        std::optional<std::uint64_t> waiting;
+        std::size_t free = 0;
         try {
             for (;;) {
                 const std::uint64_t p = nextPiece.fetch_add(1);
                 if (p >= pieceCount || stop.load(std::memory_order_relaxed)) {
-                    return;
+                    break;
                 }
+                Piece& piece = pieces[free];
                 const std::uint64_t begin = p * pieceBytes_;
                 lane.read(read_, size_, begin, std::min(size_, begin + pieceBytes_),
                           static_cast<std::uint32_t>(p), piece);
-                std::uint64_t start = 0;
-                while ((start = std::atomic_ref(starts[p]).load(std::memory_order_acquire)) ==
-                       UNSET) {
-                    if (stop.load(std::memory_order_relaxed)) {
-                        return;
-                    }
-                    std::this_thread::yield();
-                }
-                const std::uint64_t count = piece.parsed.size();
-                std::atomic_ref(starts[p + 1]).store(start + count, std::memory_order_release);
                 if (piece.declined) {
                     stop = true;
                     return;
                 }
-                outcomes[p] = {count, static_cast<std::uint32_t>(k), piece.anyData,
+                outcomes[p] = {piece.parsed.size(), static_cast<std::uint32_t>(k), piece.anyData,
                                piece.headerFirst};
-                {
-                    const std::lock_guard lock(blocksMutex);
-                    branches.allocate(start + count);
+                countPiece(p, piece.parsed.size());
+                if (waiting && !place(*waiting, pieces[1 - free])) {
+                    return;
                 }
-                for (std::uint64_t b = 0; b < count; ++b) {
-                    branches[start + b] = piece.parsed[b];
-                }
+                waiting = p;
+                free = 1 - free;
+            }
+            if (waiting) {
+                place(*waiting, pieces[1 - free]);
             }
         } catch (...) {
             // The others stop waiting for a piece that will not come.

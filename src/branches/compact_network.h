@@ -86,19 +86,22 @@ struct CompactNetwork {
 // may be called on several threads at once, and throws on a failure to read.
 using ReadAt = std::function<std::size_t(char* to, std::size_t room, std::uint64_t offset)>;
 
-// The list is read in pieces of this size, a few for each thread at a time: it is never held
-// whole, and a piece stays in the cache of the thread that parses it.
-inline constexpr std::uint64_t LIST_PIECE_BYTES = std::uint64_t{1} << 20;
+// The list is read in pieces, a few for each thread at a time: it is never held whole, and a
+// piece stays in the cache of the thread that parses it. A piece is 1 MiB, or larger for a
+// large list (up to 8 MiB), since the threads' tables of names hold the names of every piece
+// they read: fewer and larger pieces name fewer nodes twice.
+inline constexpr std::uint64_t SMALLEST_LIST_PIECE = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t LARGEST_LIST_PIECE = std::uint64_t{8} << 20;
 
-// The network of a branch list of `size` bytes, read in pieces of `pieceBytes` and parsed on up
-// to `threads` threads: the same network on any number of them, with pieces of any size. It takes
+// The network of a branch list of `size` bytes, read in pieces of `pieceBytes` (0: a size for
+// the list's size, as above) and parsed on up to `threads` threads: the same network on any
+// number of them, with pieces of any size. It takes
 // the plain form of a list: names without quotes and costs as digits with an optional sign and
 // point (up to 17 significant digits), with blanks, comments, blank lines, a header and a byte
 // order mark as everywhere. None is given when the list has another form, holds an error, or has
 // costs too large to sum in 64 bits; the general reader then reads it and says what is wrong, if
 // anything.
 std::optional<CompactNetwork> readCompactList(const ReadAt& read, std::uint64_t size,
-                                              std::size_t threads,
-                                              std::uint64_t pieceBytes = LIST_PIECE_BYTES);
+                                              std::size_t threads, std::uint64_t pieceBytes = 0);
 
 }  // namespace wayp

@@ -1091,6 +1091,11 @@ std::optional<CompactNetwork> readCompactList(const ReadAt& read, std::uint64_t 
     threads = std::max<std::size_t>(1, threads);
     BranchBlocks branches;
     std::vector<Segment> segments;
+    if (pieceBytes == 0) {
+        // About 32 pieces for each thread.
+        pieceBytes = std::clamp<std::uint64_t>(size / (threads * 32), SMALLEST_LIST_PIECE,
+                                               LARGEST_LIST_PIECE);
+    }
     ListParse parse(read, size, threads, pieceBytes);
     if (!parse.run(branches, segments)) {
         return std::nullopt;

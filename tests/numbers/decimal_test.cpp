@@ -12,15 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/digit_runs.h"
+
 namespace wayp {
 namespace {
 
-// `head`, then `digit` `count` times, then `tail`: the long expected texts.
-std::string withRun(std::string head, std::size_t count, char digit, std::string_view tail = "") {
-    head.append(count, digit);
-    head += tail;
-    return head;
-}
+using testing::withRun;
 
 Decimal d(std::int64_t significand, std::int64_t exponent) {
     const bool negative = significand < 0;

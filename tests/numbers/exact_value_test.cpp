@@ -7,17 +7,13 @@
 #include "failure/failure_code.h"
 #include "numbers/decimal.h"
 #include "numbers/number_parser.h"
+#include "support/digit_runs.h"
 #include "support/failure_of.h"
 
 namespace wayp {
 namespace {
 
-// `head`, then `digit` `count` times, then `tail`: the long expected texts.
-std::string withRun(std::string head, std::size_t count, char digit, std::string_view tail = "") {
-    head.append(count, digit);
-    head += tail;
-    return head;
-}
+using testing::withRun;
 
 using testing::failureOf;
 

@@ -15,7 +15,7 @@ namespace wayp {
 // A list's bytes read by the compact reader as from a file, on `threads` threads in pieces of
 // `pieceBytes`.
 inline std::optional<CompactNetwork> readCompactText(std::string_view list, std::size_t threads,
-                                                     std::uint64_t pieceBytes = LIST_PIECE_BYTES) {
+                                                     std::uint64_t pieceBytes = 0) {
     const ReadAt read = [list](char* to, std::size_t room, std::uint64_t offset) -> std::size_t {
         if (offset >= list.size()) {
             return 0;

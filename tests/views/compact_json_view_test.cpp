@@ -35,7 +35,7 @@ std::string generalJson(const std::string& list, Goal goal) {
 
 // The view by the compact route, on `threads` threads.
 std::string compactJson(const std::string& list, Goal goal, std::size_t threads,
-                        std::uint64_t pieceBytes = LIST_PIECE_BYTES) {
+                        std::uint64_t pieceBytes = 0) {
     const std::optional<CompactNetwork> network = readCompactText(list, threads, pieceBytes);
     if (!network) {
         ADD_FAILURE() << "the compact reader does not take " << list;
@@ -150,7 +150,7 @@ TEST(CompactJsonView, WritesTheBytesOfTheGeneralRoute) {
         const Goal goal = round % 3 == 0 ? Goal::Maximum : Goal::Minimum;
         const std::string expected = generalJson(list, goal);
         const std::size_t threads = 1 + round % 4;
-        const std::uint64_t piece = round % 2 == 0 ? LIST_PIECE_BYTES : 1 + round % 37;
+        const std::uint64_t piece = round % 2 == 0 ? 0 : 1 + round % 37;
         ASSERT_EQ(compactJson(list, goal, threads, piece), expected) << list;
     }
 }

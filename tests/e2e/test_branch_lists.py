@@ -34,12 +34,16 @@ def exact_json(out):
     return json.loads(out.decode("utf-8"), parse_float=Fraction)
 
 
-def random_network(rng):
+def random_network(rng, plain=False):
     """Stages of named nodes (the first and last of one node each) and branches from each stage
-    to the next, every node with a branch in and out; costs of 0 to 2 decimals, often tied."""
+    to the next, every node with a branch in and out; costs of 0 to 2 decimals, often tied.
+    Plain names need no quotes, so that the list is read the compact way."""
     stages = rng.randint(2, 6)
-    names = [["origin"]] + [["n%d.%d" % (s, j) if rng.random() < 0.8 else 'q"%d,%d' % (s, j)
-                             for j in range(rng.randint(1, 4))] for s in range(1, stages - 1)]
+    def name(s, j):
+        return "n%d.%d" % (s, j) if plain or rng.random() < 0.8 else 'q"%d,%d' % (s, j)
+
+    names = [["origin"]] + [[name(s, j) for j in range(rng.randint(1, 4))]
+                            for s in range(1, stages - 1)]
     names.append(["dest"])
     branches = {}
     for s in range(stages - 1):
@@ -87,8 +91,8 @@ class BranchLists(unittest.TestCase):
 
     def test_random_networks_against_exact_fractions(self):
         rng = random.Random(29)
-        for round_ in range(60):
-            names, branches = random_network(rng)
+        for round_ in range(120):
+            names, branches = random_network(rng, plain=round_ % 2 == 1)
             self.dir.write("net.csv", as_list(branches, rng))
             for maximize in (False, True):
                 with self.subTest(round=round_, maximize=maximize):

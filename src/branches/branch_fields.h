@@ -13,6 +13,20 @@ inline bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Whether a field's text is the word of the header line, in lower case, written in any case.
+inline bool isHeaderWord(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerCase[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct BranchField {
     // The text without the blanks around it; a quoted field's without its quotes and with ""
     // read as one quote.

@@ -19,17 +19,10 @@ namespace {
 // What a bad cost's message ends with.
 constexpr std::string_view COST_FORM = ": a cost is a decimal number such as 12, -0.5 or 1.5e3";
 
-bool sameWord(std::string_view text, std::string_view lowerCase) {
-    return text.size() == lowerCase.size() &&
-           std::equal(text.begin(), text.end(), lowerCase.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-}
-
 bool isHeader(const BranchFields& fields) {
     static constexpr std::string_view WORDS[] = {"from", "to", "cost"};
     for (std::size_t k = 0; k < BranchFields::COUNT; ++k) {
-        if (fields[k].quoted || !sameWord(fields[k].text, WORDS[k])) {
+        if (fields[k].quoted || !isHeaderWord(fields[k].text, WORDS[k])) {
             return false;
         }
     }

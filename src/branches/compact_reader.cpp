@@ -15,41 +15,9 @@
 #include "branches/branch_fields.h"
 #include "branches/compact_network.h"
 #include "numbers/powers.h"
-#include "platform/large_pages.h"
 #include "threads/parallel.h"
 
 namespace wayp {
-
-void BranchBlocks::Free::operator()(CompactBranch* block) const noexcept {
-    freeLargePages(block);
-}
-
-void BranchBlocks::reserve(std::size_t size) {
-    blocks_.reserve((size + BLOCK_SIZE - 1) >> BLOCK_BITS);
-}
-
-void BranchBlocks::allocate(std::size_t size) {
-    static_assert(sizeof(CompactBranch) * BLOCK_SIZE == LARGE_PAGE_BYTES);
-    const std::size_t needed = (size + BLOCK_SIZE - 1) >> BLOCK_BITS;
-    if (needed > blocks_.capacity()) {
-        throw std::logic_error("branch blocks beyond the room reserved");
-    }
-    while (blocks_.size() < needed) {
-        // The branches are objects of an implicit lifetime, made as they are written.
-        blocks_.emplace_back(static_cast<CompactBranch*>(allocateLargePages(LARGE_PAGE_BYTES)));
-    }
-}
-
-void BranchBlocks::resize(std::size_t size) {
-    reserve(size);
-    allocate(size);
-    size_ = size;
-}
-
-std::size_t CompactNetwork::stageOf(std::uint32_t node) const {
-    return static_cast<std::size_t>(std::upper_bound(stageStart.begin(), stageStart.end(), node) -
-                                    stageStart.begin() - 1);
-}
 
 namespace {
 
@@ -93,22 +61,8 @@ std::size_t shardOf(std::uint32_t hash) {
     return static_cast<std::size_t>(hash >> (32 - SHARD_BITS));
 }
 
-bool isBlankByte(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool sameWord(const char* begin, const char* end, const char* lowerCase) {
-    const std::size_t size = std::strlen(lowerCase);
-    if (static_cast<std::size_t>(end - begin) != size) {
-        return false;
-    }
-    for (std::size_t k = 0; k < size; ++k) {
-        const char c = begin[k];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerCase[k]) {
-            return false;
-        }
-    }
-    return true;
+std::string_view between(const char* begin, const char* end) {
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // A cost of the plain form: digits with an optional sign and point, packed with its places;
@@ -243,7 +197,7 @@ std::uint32_t Lane::intern(const char* name, std::size_t size, std::uint32_t seg
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         NameSlot& held = slots[slot];
         if (held.number == 0) {
-            if (nodes.size() >= NONE - 1) {
+            if (nodes.size() >= NONE - 1 || size >= NONE) {
                 declined = true;
                 return 0;
             }
@@ -321,7 +275,7 @@ void Lane::read(const ReadAt& readAt, std::uint64_t size, std::uint64_t begin, s
 
 void Lane::parseLine(const char* begin, const char* end, std::uint32_t segment, Piece& piece) {
     const char* at = begin;
-    while (at < end && isBlankByte(*at)) {
+    while (at < end && isBlank(*at)) {
         ++at;
     }
     if (at == end || *at == '#') {
@@ -332,7 +286,7 @@ void Lane::parseLine(const char* begin, const char* end, std::uint32_t segment, 
     const char* field[3][2];
     bool beyondAscii[3] = {};
     for (int k = 0; k < 3; ++k) {
-        while (at < end && isBlankByte(*at)) {
+        while (at < end && isBlank(*at)) {
             ++at;
         }
         const char* start = at;
@@ -353,7 +307,7 @@ void Lane::parseLine(const char* begin, const char* end, std::uint32_t segment, 
             return;
         }
         const char* last = at;
-        while (last > start && isBlankByte(last[-1])) {
+        while (last > start && isBlank(last[-1])) {
             --last;
         }
         field[k][0] = start;
@@ -364,9 +318,9 @@ void Lane::parseLine(const char* begin, const char* end, std::uint32_t segment, 
     }
     const std::optional<std::int64_t> cost = plainCost(field[2][0], field[2][1]);
     if (!cost) {
-        if (firstData && sameWord(field[0][0], field[0][1], "from") &&
-            sameWord(field[1][0], field[1][1], "to") &&
-            sameWord(field[2][0], field[2][1], "cost")) {
+        if (firstData && isHeaderWord(between(field[0][0], field[0][1]), "from") &&
+            isHeaderWord(between(field[1][0], field[1][1]), "to") &&
+            isHeaderWord(between(field[2][0], field[2][1]), "cost")) {
             piece.headerFirst = true;
         } else {
             piece.declined = true;
@@ -405,8 +359,8 @@ struct Segment {
     std::uint32_t lane = 0;
 };
 
-// Reads the list piece by piece into the lanes and the branches, with local node numbers. Lane
-// k reads pieces k, k + threads, ... of each batch, so that its buffer stays in its cache.
+// Reads the list piece by piece into the lanes and the branches, with local node numbers: each
+// lane, a thread's, takes the next piece not taken.
 class ListParse {
   public:
     ListParse(const ReadAt& read, std::uint64_t size, std::size_t threads, std::uint64_t pieceBytes)
@@ -701,7 +655,7 @@ class NetworkBuild {
     std::optional<CompactNetwork> build(const std::vector<Segment>& segments, unsigned places);
 
   private:
-    bool renumber(const std::vector<Segment>& segments);
+    void renumber(const std::vector<Segment>& segments);
     bool scale(unsigned places, std::uint64_t& largest);
     bool group();
     bool stage();
@@ -726,7 +680,7 @@ class NetworkBuild {
     std::size_t stageCount_ = 0;
 };
 
-bool NetworkBuild::renumber(const std::vector<Segment>& segments) {
+void NetworkBuild::renumber(const std::vector<Segment>& segments) {
     parallelFor(threads_, segments.size(), [&](std::size_t k) {
         const Segment& segment = segments[k];
         const std::vector<std::uint32_t>& global = lanes_[segment.lane].global;
@@ -736,7 +690,6 @@ bool NetworkBuild::renumber(const std::vector<Segment>& segments) {
             branch.to = global[branch.to];
         }
     });
-    return true;
 }
 
 bool NetworkBuild::scale(unsigned places, std::uint64_t& largest) {
@@ -1061,9 +1014,10 @@ void NetworkBuild::placeNames(CompactNetwork& network) {
 
 std::optional<CompactNetwork> NetworkBuild::build(const std::vector<Segment>& segments,
                                                   unsigned places) {
-    if (branches_.size() == 0 || !renumber(segments)) {
+    if (branches_.size() == 0) {
         return std::nullopt;
     }
+    renumber(segments);
     gatherNames();
     CompactNetwork network;
     network.costScale = places;

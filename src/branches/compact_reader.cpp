@@ -1050,7 +1050,10 @@ std::optional<CompactNetwork> readCompactList(const ReadAt& read, std::uint64_t 
         pieceBytes = std::clamp<std::uint64_t>(size / (threads * 32), SMALLEST_LIST_PIECE,
                                                LARGEST_LIST_PIECE);
     }
-    ListParse parse(read, size, threads, pieceBytes);
+    // No more threads read than there are pieces: a small list starts none.
+    const std::uint64_t pieces = std::max<std::uint64_t>(1, (size + pieceBytes - 1) / pieceBytes);
+    ListParse parse(read, size, static_cast<std::size_t>(std::min<std::uint64_t>(threads, pieces)),
+                    pieceBytes);
     if (!parse.run(branches, segments)) {
         return std::nullopt;
     }

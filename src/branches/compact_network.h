@@ -94,13 +94,14 @@ inline constexpr std::uint64_t SMALLEST_LIST_PIECE = std::uint64_t{1} << 20;
 inline constexpr std::uint64_t LARGEST_LIST_PIECE = std::uint64_t{8} << 20;
 
 // The network of a branch list of `size` bytes, read in pieces of `pieceBytes` (0: a size for
-// the list's size, as above) and parsed on up to `threads` threads: the same network on any
-// number of them, with pieces of any size. It takes
-// the plain form of a list: names without quotes and costs as digits with an optional sign and
-// point (up to 17 significant digits), with blanks, comments, blank lines, a header and a byte
-// order mark as everywhere. None is given when the list has another form, holds an error, or has
-// costs too large to sum in 64 bits; the general reader then reads it and says what is wrong, if
-// anything.
+// the list's size, as above) and parsed on up to `threads` threads. On any number of threads
+// and with pieces of any size it has the same stages, places, names and branches; only which
+// number a node has within its stage may differ, and nothing outside goes by that number.
+// It takes the plain form of a list: names without quotes and costs as digits with an optional
+// sign and point (up to 17 significant digits), with blanks, comments, blank lines, a header
+// and a byte order mark as everywhere. None is given when the list has another form, holds an
+// error, or has costs too large to sum in 64 bits; the general reader then reads it and says
+// what is wrong, if anything.
 std::optional<CompactNetwork> readCompactList(const ReadAt& read, std::uint64_t size,
                                               std::size_t threads, std::uint64_t pieceBytes = 0);
 

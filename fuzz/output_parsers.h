@@ -618,28 +618,28 @@ inline void skipSpaces(std::string_view text, std::size_t& at) {
     }
 }
 
-// The columns of a column specification: l c r X, the paragraph columns p m b with their width,
+// The columns of a column layout: l c r X, the paragraph columns p m b with their width,
 // S with its options, "*{n}{...}" repeated; rules and inserted material count for none. `valid`
 // turns false on anything else.
-inline int columnCount(std::string_view spec, bool& valid) {
+inline int columnCount(std::string_view layout, bool& valid) {
     int count = 0;
     std::size_t at = 0;
     std::string_view group;
-    while (at < spec.size() && valid) {
-        const char c = spec[at++];
+    while (at < layout.size() && valid) {
+        const char c = layout[at++];
         if (c == 'l' || c == 'c' || c == 'r' || c == 'X') {
             ++count;
         } else if (c == 'p' || c == 'm' || c == 'b') {
             ++count;
-            valid = braceGroup(spec, at, group);
+            valid = braceGroup(layout, at, group);
         } else if (c == 'S') {
             ++count;
-            valid = skipOptional(spec, at, '[', ']');
+            valid = skipOptional(layout, at, '[', ']');
         } else if (c == '@' || c == '!' || c == '>' || c == '<') {
-            valid = braceGroup(spec, at, group);
+            valid = braceGroup(layout, at, group);
         } else if (c == '*') {
             std::string_view times;
-            valid = braceGroup(spec, at, times) && braceGroup(spec, at, group);
+            valid = braceGroup(layout, at, times) && braceGroup(layout, at, group);
             int n = 0;
             for (const char d : times) {
                 valid = valid && isDigit(d) && n < 1000;
@@ -995,7 +995,7 @@ inline bool isMarkdownTables(std::string_view text) {
 }
 
 // LaTeX whose environments balance, whose brace groups close within them, and whose table rows
-// each have as many cells as the table's column specification has columns (a \multicolumn
+// each have as many cells as the table's column layout has columns (a \multicolumn
 // counting for its span).
 inline bool isLatexTables(std::string_view text) {
     return detail::LatexReader(text).wholeText();

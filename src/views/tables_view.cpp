@@ -585,29 +585,16 @@ Table routeTable(const ExactNetwork& network, const ExactSolution& solution,
         table.addColumn("Rank", true);
         table.addColumn("Cost", true);
     }
-    if (network.stages.size() > LONG_ROUTE) {
+    const bool longRoutes = network.stages.size() > LONG_ROUTE;
+    if (longRoutes) {
         table.addColumn("Route", false);
         // The route wraps within the page's width.
         table.latexColumns =
             std::string(ranked ? "|r|r|" : "|") + "p{0.7\\linewidth}|" + (marked ? "l|" : "");
-        if (marked) {
-            table.addColumn("", false);
+    } else {
+        for (std::size_t s = 0; s < network.stages.size(); ++s) {
+            table.addColumn("Stage " + std::to_string(s + 1), network.labelsAreNumbers);
         }
-        for (std::size_t r = 0; r < solution.routes.size(); ++r) {
-            const ExactRoute& route = solution.routes[r];
-            std::vector<std::string>& row = table.rows.emplace_back();
-            if (ranked) {
-                row = {facts.ranks[r], route.cost.text()};
-            }
-            row.push_back(joined(routeLabels(network, route), " \u2192 "));
-            if (marked) {
-                row.emplace_back(route.isRunRoute ? REPORT_MARK : "");
-            }
-        }
-        return table;
-    }
-    for (std::size_t s = 0; s < network.stages.size(); ++s) {
-        table.addColumn("Stage " + std::to_string(s + 1), network.labelsAreNumbers);
     }
     if (marked) {
         table.addColumn("", false);
@@ -618,8 +605,11 @@ Table routeTable(const ExactNetwork& network, const ExactSolution& solution,
         if (ranked) {
             row = {facts.ranks[r], route.cost.text()};
         }
-        for (const std::string& label : routeLabels(network, route)) {
-            row.push_back(label);
+        std::vector<std::string> labels = routeLabels(network, route);
+        if (longRoutes) {
+            row.push_back(joined(labels, " \u2192 "));
+        } else {
+            row.insert(row.end(), labels.begin(), labels.end());
         }
         if (marked) {
             row.emplace_back(route.isRunRoute ? REPORT_MARK : "");

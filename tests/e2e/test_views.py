@@ -430,9 +430,9 @@ class Views(unittest.TestCase):
                 latex = self.tables("latex", path)
                 self.assertTrue(latex.startswith("\\documentclass"))
                 self.assertTrue(latex.rstrip().endswith("\\end{document}"))
-                for spec, body in re.findall(r"\\begin\{tabular\}\{([^}]*)\}(.*?)\\end\{tabular\}",
+                for layout, body in re.findall(r"\\begin\{tabular\}\{([^}]*)\}(.*?)\\end\{tabular\}",
                                              latex, re.S):
-                    columns = len(re.findall(r"[lrc]", spec))
+                    columns = len(re.findall(r"[lrc]", layout))
                     for row in body.split("\\\\"):
                         row = row.replace("\\hline", "").strip()
                         if row:

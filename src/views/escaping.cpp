@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace wayp {
 
 namespace {
@@ -16,53 +18,6 @@ struct Piece {
     char32_t code;
 };
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at the start of rest, or 0 when its first byte starts
-// none: overlong forms, surrogates and values above U+10FFFF are not valid.
-std::size_t sequenceLength(std::string_view rest, char32_t& code) {
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (rest.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(rest[i]);
-        if (!isContinuation(byte)) {
-            return 0;
-        }
-        value = (value << 6) | (byte & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return 0;
-    }
-    code = value;
-    return length;
-}
-
 bool isControl(char32_t code) {
     return code <= 0x1F || (code >= 0x7F && code <= 0x9F);
 }
@@ -72,7 +27,7 @@ void forEachPiece(std::string_view text, Visit visit) {
     std::size_t at = 0;
     while (at < text.size()) {
         char32_t code = 0;
-        const std::size_t length = sequenceLength(text.substr(at), code);
+        const std::size_t length = utf8SequenceLength(text.substr(at), code);
         if (length == 0) {
             visit(Piece{Piece::Kind::Invalid, text.substr(at, 1), 0});
             ++at;
